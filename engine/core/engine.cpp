@@ -1,0 +1,57 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine::Engine() : _previous(s_current) { s_current = this; }
+
+Engine::~Engine() {
+    // Tear the objects down while this engine is still current, so callbacks see their world.
+    world.DestroyAll();
+    while (!_services.empty()) _services.pop_back();
+    _hooks.clear();
+    s_current = _previous;
+}
+
+void Engine::Step(double realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    FrameClock& c = clock;
+    ++c.frameCount;
+    c.unscaledDeltaTime = static_cast<float>(realDelta);
+    c.deltaTime = std::min(static_cast<float>(realDelta), c.maxDeltaTime) * c.timeScale;
+    c.gameTime += c.deltaTime;
+    c.realTime += realDelta;
+
+    RunPhase(FramePhase::Input);
+    world.RunStarts();
+    world.RunUpdates();
+    routines.ResumeDue(c.frameCount, c.gameTime, c.realTime);
+    RunPhase(FramePhase::Tweens);
+    world.RunLateUpdates();
+    RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::Render);
+    world.FlushDestroys(c.gameTime);
+    scenes.ApplyPendingLoad();
+}
+
+void Engine::StepFrames(int count, double dt) {
+    for (int i = 0; i < count; ++i) Step(dt);
+}
+
+int Engine::AddFrameHook(FramePhase phase, Hook hook) {
+    const int id = _nextHookId++;
+    _hooks.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    std::erase_if(_hooks, [id](const HookEntry& h) { return h.id == id; });
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < _hooks.size(); ++i)
+        if (_hooks[i].phase == phase) _hooks[i].hook();
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other), _localPosition(other._localPosition), _localScale(other._localScale) {}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = _localScale;
+    for (const Transform* p = _parent; p; p = p->_parent) s = s.Scaled(p->_localScale);
+    return s;
+}
+
+Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(Vec3 world) { _localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + local.Scaled(LossyScale()); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return (world - Position()).Divided(LossyScale()); }
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+std::vector<Transform*>& Transform::SiblingList() {
+    if (_parent) return _parent->_children;
+    GameObject* owner = GetGameObject();
+    return Engine::Current()->world.RootList(owner->_rootScope);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) {
+        SetAsLastSibling();
+        return;
+    }
+    if (parent && parent->IsChildOf(this)) {
+        Log::Error("SetParent: '" + GetGameObject()->Name() + "' cannot go under its own descendant");
+        return;
+    }
+    const Vec3 worldPosition = Position();
+    const Vec3 worldScale = LossyScale();
+    std::erase(SiblingList(), this);
+    GameObject* owner = GetGameObject();
+    if (parent) {
+        parent->_children.push_back(this);
+    } else {
+        // Back to the root list of the scope it was in.
+        owner->_rootScope = _parent ? _parent->GetGameObject()->Scope() : owner->_rootScope;
+        Engine::Current()->world.RootList(owner->_rootScope).push_back(this);
+    }
+    _parent = parent;
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        _localScale = worldScale.Divided(_parent ? _parent->LossyScale() : Vec3::One());
+    }
+    Engine::Current()->world.RefreshActive(owner);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = const_cast<Transform*>(this)->SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    return static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = SiblingList();
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    auto& list = SiblingList();
+    std::erase(list, this);
+    list.push_back(this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* child : current->_children)
+            if (child->GetGameObject()->Name() == name) {
+                next = child;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+}  // namespace engine

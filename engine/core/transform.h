@@ -1,0 +1,60 @@
+#pragma once
+// Position and scale in a hierarchy. Every GameObject has exactly one Transform, its first component.
+// World position = parent's world position + parent's world scale × local position.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    ENGINE_COMPONENT(Transform)
+    Transform() = default;
+    // A copy keeps position and scale, not parent or children.
+    Transform(const Transform& other);
+
+    Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    Vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 s) { _localScale = s; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    // The scale in world space (product of the scales up the hierarchy).
+    Vec3 LossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Transform* Parent() const { return _parent; }
+    // Moves under `parent` (nullptr: a root of the object's scene), as the last child. With
+    // worldPositionStays the world position and scale are kept, else the local ones. Refuses cycles.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root();
+    bool IsChildOf(const Transform* ancestor) const;
+
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return _children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A descendant by name or by path "A/B/C" (inactive ones included), or nullptr.
+    Transform* Find(std::string_view path) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    std::vector<Transform*>& SiblingList();
+
+    Vec3 _localPosition;
+    Vec3 _localScale = Vec3::One();
+    Transform* _parent = nullptr;  // parent and children are maintained together and die together
+    std::vector<Transform*> _children;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+namespace {
+
+class HierarchyTest : public ::testing::Test {
+protected:
+    // A scene of three objects: root (at 1,1 scaled 2) > mid (local 1,0) > leaf (local 0,1).
+    void SetUp() override {
+        root = GameObject::Create("root")->GetTransform();
+        root->SetLocalPosition({1, 1, 0});
+        root->SetLocalScale({2, 2, 1});
+        mid = GameObject::Create("mid", root)->GetTransform();
+        mid->SetLocalPosition({1, 0, 0});
+        leaf = GameObject::Create("leaf", mid)->GetTransform();
+        leaf->SetLocalPosition({0, 1, 0});
+    }
+    Engine engine;
+    Transform* root = nullptr;
+    Transform* mid = nullptr;
+    Transform* leaf = nullptr;
+};
+
+TEST_F(HierarchyTest, WorldPositionFollowsParentsScaleAndOffset) {
+    EXPECT_EQ(mid->Position(), Vec3(3, 1, 0));
+    EXPECT_EQ(leaf->Position(), Vec3(3, 3, 0));
+    EXPECT_EQ(leaf->LossyScale(), Vec3(2, 2, 1));
+    leaf->SetPosition({5, 5, 0});
+    EXPECT_EQ(leaf->LocalPosition(), Vec3(1, 2, 0));
+}
+
+TEST_F(HierarchyTest, ReparentKeepsWorldOrLocalPosition) {
+    leaf->SetParent(nullptr, true);
+    EXPECT_EQ(leaf->Position(), Vec3(3, 3, 0));
+    EXPECT_EQ(leaf->LocalScale(), Vec3(2, 2, 1));
+    leaf->SetParent(mid, false);
+    EXPECT_EQ(leaf->LocalPosition(), Vec3(3, 3, 0)) << "local values kept as they were";
+    EXPECT_EQ(leaf->Position(), Vec3(9, 7, 0));
+}
+
+TEST_F(HierarchyTest, RefusesCycles) {
+    root->SetParent(leaf);
+    EXPECT_EQ(root->Parent(), nullptr);
+    EXPECT_EQ(leaf->Root(), root);
+}
+
+TEST_F(HierarchyTest, SiblingOrderAndFind) {
+    Transform* a = GameObject::Create("a", root)->GetTransform();
+    Transform* b = GameObject::Create("b", root)->GetTransform();
+    EXPECT_EQ(root->ChildCount(), 3);
+    EXPECT_EQ(b->GetSiblingIndex(), 2);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(root->GetChild(0), b);
+    a->SetSiblingIndex(99);
+    EXPECT_EQ(root->GetChild(2), a);
+    mid->SetAsLastSibling();
+    EXPECT_EQ(root->GetChild(2), mid);
+
+    EXPECT_EQ(root->Find("mid/leaf"), leaf);
+    EXPECT_EQ(root->Find("mid/nope"), nullptr);
+    EXPECT_EQ(GameObject::Find("root/mid/leaf"), leaf->GetGameObject());
+    EXPECT_EQ(GameObject::Find("leaf"), leaf->GetGameObject());
+    mid->GetGameObject()->SetActive(false);
+    EXPECT_EQ(GameObject::Find("leaf"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(root->Find("mid/leaf"), leaf) << "a transform finds inactive descendants";
+}
+
+TEST_F(HierarchyTest, MovingUnderAnInactiveParentDeactivates) {
+    GameObject* parked = GameObject::Create("pool");
+    parked->SetActive(false);
+    leaf->SetParent(parked->GetTransform());
+    EXPECT_FALSE(leaf->GetGameObject()->ActiveInHierarchy());
+    leaf->SetParent(root);
+    EXPECT_TRUE(leaf->GetGameObject()->ActiveInHierarchy());
+}
+
+TEST_F(HierarchyTest, DestroyingParentTakesChildren) {
+    Ref<Transform> leafRef(leaf);
+    Destroy(mid->GetGameObject());
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(leafRef);
+    EXPECT_EQ(root->ChildCount(), 0);
+    EXPECT_EQ(engine.world.ObjectCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
