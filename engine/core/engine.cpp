@@ -7,11 +7,18 @@ namespace engine {
 Engine::Engine() : _previous(s_current) { s_current = this; }
 
 Engine::~Engine() {
+    Shutdown();
+    s_current = _previous;
+}
+
+void Engine::Shutdown() {
     // Tear the objects down while this engine is still current, so callbacks see their world.
+    Engine* outer = s_current;
+    s_current = this;
     world.DestroyAll();
     while (!_services.empty()) _services.pop_back();
     _hooks.clear();
-    s_current = _previous;
+    s_current = outer;
 }
 
 void Engine::Step(double realDelta) {

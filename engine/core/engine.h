@@ -32,6 +32,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();
+    // Destroys every object, then the services, then the hooks. The destructor calls it; the
+    // runtime calls it earlier to shut the platform down in its fixed order. Idempotent.
+    void Shutdown();
 
     // The current engine; nullptr outside a run.
     static Engine* Current() { return s_current; }

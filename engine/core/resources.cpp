@@ -1,0 +1,75 @@
+#include "engine/core/resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+std::string& AssetsDirStorage() {
+    static std::string dir;
+    return dir;
+}
+
+bool LooksLikeAssets(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "config", ec);
+}
+}  // namespace
+
+void Resources::Init(std::string_view executablePath) {
+    std::string& dir = AssetsDirStorage();
+    if (const char* env = std::getenv("BLOCKPUZZLE_ASSETS"); env && *env) {
+        dir = env;
+        return;
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && !executablePath.empty()) exe = fs::absolute(fs::path(executablePath), ec);
+    if (!exe.empty()) {
+        const fs::path bin = exe.parent_path();
+        for (const fs::path& candidate : {bin / "../share/blockpuzzle/assets", bin / "assets"})
+            if (LooksLikeAssets(candidate)) {
+                dir = fs::weakly_canonical(candidate, ec).string();
+                return;
+            }
+    }
+    dir = BLOCKPUZZLE_SOURCE_ASSETS;
+}
+
+const std::string& Resources::AssetsDir() {
+    if (AssetsDirStorage().empty()) Init("");
+    return AssetsDirStorage();
+}
+
+std::string Resources::PathOf(std::string_view relative) { return AssetsDir() + "/" + std::string(relative); }
+
+std::optional<std::string> Resources::ReadText(std::string_view relative) {
+    std::ifstream in(PathOf(relative), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<Json> Resources::LoadConfig(std::string_view typeName) {
+    const std::string relative = "config/" + std::string(typeName) + ".json";
+    std::optional<std::string> text = ReadText(relative);
+    if (!text) {
+        Log::Warning("config: no asset " + relative);
+        return std::nullopt;
+    }
+    std::optional<Json> value = ParseJson(*text);
+    if (!value || !value->is_object()) {
+        Log::Error("config: " + relative + " is not a JSON object; using defaults");
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/input/input.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+namespace {
+Input* Current() {
+    Engine* e = Engine::Current();
+    return e ? e->FindService<Input>() : nullptr;
+}
+}  // namespace
+
+Input::Input() {
+    _hookId = Engine::Current()->AddFrameHook(FramePhase::Input, [this] { ApplyQueued(); });
+}
+
+Input::~Input() {
+    if (Engine* e = Engine::Current()) e->RemoveFrameHook(_hookId);
+}
+
+void Input::EnqueuePointer(PointerPhase phase, Vec2 screen) { _queue.push_back({phase, screen}); }
+
+void Input::EnqueueBack() { _backQueued = true; }
+
+void Input::ApplyQueued() {
+    _down = _up = false;
+    _back = std::exchange(_backQueued, false);
+    _applying.swap(_queue);
+    for (const PointerEvent& event : _applying) {
+        _position = event.screen;
+        if (event.phase == PointerPhase::Press) {
+            _down = true;
+            _held = true;
+        } else if (event.phase == PointerPhase::Release) {
+            _up = true;
+            _held = false;
+        }
+        const auto listeners = _listeners;  // a listener may unsubscribe
+        for (const auto& [id, listener] : listeners) listener(event);
+    }
+    _applying.clear();
+}
+
+bool Input::PointerDown() { return Current() && Current()->_down; }
+bool Input::PointerHeld() { return Current() && Current()->_held; }
+bool Input::PointerUp() { return Current() && Current()->_up; }
+Vec2 Input::PointerPosition() { return Current() ? Current()->_position : Vec2{}; }
+bool Input::BackPressed() { return Current() && Current()->_back; }
+
+int Input::AddListener(Listener listener) {
+    const int id = _nextListenerId++;
+    _listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Input::RemoveListener(int id) {
+    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+}  // namespace engine

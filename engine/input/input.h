@@ -1,0 +1,54 @@
+#pragma once
+// Pointer (mouse and touch alike) and the back key. Events from SDL or from the headless harness
+// are queued and applied at the start of the next frame, so both take the same road.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class PointerPhase { Press, Move, Release };
+
+struct PointerEvent {
+    PointerPhase phase;
+    Vec2 screen;  // pixels of the drawing surface, origin top left
+};
+
+class Input {
+public:
+    Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input();
+
+    void EnqueuePointer(PointerPhase phase, Vec2 screen);
+    void EnqueueBack();
+
+    // State of this frame.
+    static bool PointerDown();      // pressed during this frame
+    static bool PointerHeld();
+    static bool PointerUp();        // released during this frame
+    static Vec2 PointerPosition();  // last known position
+    static bool BackPressed();      // the back key (Escape) during this frame
+
+    // Routing (user interface and colliders) listens here; each event in order.
+    using Listener = std::function<void(const PointerEvent&)>;
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
+
+private:
+    void ApplyQueued();
+
+    int _hookId = 0;
+    std::vector<PointerEvent> _queue;
+    std::vector<PointerEvent> _applying;
+    bool _backQueued = false;
+    bool _down = false, _held = false, _up = false, _back = false;
+    Vec2 _position;
+    std::vector<std::pair<int, Listener>> _listeners;
+    int _nextListenerId = 1;
+};
+
+}  // namespace engine

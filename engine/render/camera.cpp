@@ -1,0 +1,47 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/render/display.h"
+
+namespace engine {
+
+Camera* Camera::Main() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    std::vector<Camera*> cameras;
+    e->world.FindObjectsOfType<Camera>(cameras);
+    for (Camera* c : cameras)
+        if (c->isMain && c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+Vec2 Camera::ScreenSize() {
+    Engine* e = Engine::Current();
+    Display* d = e ? e->FindService<Display>() : nullptr;
+    if (d && d->IsOpen() && d->PixelWidth() > 0) return {static_cast<float>(d->PixelWidth()), static_cast<float>(d->PixelHeight())};
+    return {720, 1280};
+}
+
+float Camera::Aspect() const {
+    const Vec2 s = ScreenSize();
+    return s.x / s.y;
+}
+
+float Camera::PixelsPerUnit() const { return ScreenSize().y / (2 * orthographicSize); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Vec2 s = ScreenSize();
+    const Vec3 c = GetTransform()->Position();
+    const float ppu = PixelsPerUnit();
+    return {s.x / 2 + (world.x - c.x) * ppu, s.y / 2 - (world.y - c.y) * ppu, world.z - c.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+    const Vec2 s = ScreenSize();
+    const Vec3 c = GetTransform()->Position();
+    const float ppu = PixelsPerUnit();
+    return {c.x + (screen.x - s.x / 2) / ppu, c.y - (screen.y - s.y / 2) / ppu, 0};
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+Display::~Display() { Close(); }
+
+bool Display::Open(const DisplayOptions& options) {
+    _options = options;
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("display: SDL video does not start: ") + SDL_GetError());
+        return false;
+    }
+    int width = options.designWidth;
+    int height = options.designHeight;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!options.headless) {
+        flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // The largest size of the design ratio that fits the desktop, never larger than the design.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            const float fit = std::min({1.0f, usable.w * 0.95f / width, usable.h * 0.92f / height});
+            width = std::max(180, static_cast<int>(width * fit));
+            height = std::max(320, static_cast<int>(height * fit));
+        }
+    }
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
+    if (!_window) {
+        Log::Error(std::string("display: no window: ") + SDL_GetError());
+        return false;
+    }
+    const Uint32 rendererFlags =
+        options.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
+    if (!_renderer && !options.headless) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        Log::Error(std::string("display: no renderer: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    RefreshSize();
+    return true;
+}
+
+void Display::Close() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    _renderer = nullptr;
+    _window = nullptr;
+}
+
+void Display::RefreshSize() {
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &_pixelWidth, &_pixelHeight);
+}
+
+void Display::Present() {
+    if (_renderer) SDL_RenderPresent(_renderer);
+}
+
+bool Display::SaveScreenshot(const std::string& path) const {
+    if (!_renderer) {
+        Log::Error("screenshot: no display");
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, _pixelWidth, _pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) Log::Error("screenshot: cannot write " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The window and its SDL renderer. Windowed: the largest 9:16 size that fits the desktop,
+// resizable, high-DPI aware. Headless: SDL's dummy video driver with the software renderer, so
+// the same drawing code runs and screenshots are real frames.
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct DisplayOptions {
+    bool headless = false;
+    int designWidth = 720;
+    int designHeight = 1280;
+    std::string title = "Block Puzzle";
+};
+
+class Display {
+public:
+    Display() = default;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    ~Display();
+
+    // Opens the window and renderer; false (with a log line) when SDL cannot.
+    bool Open(const DisplayOptions& options);
+    void Close();
+    bool IsOpen() const { return _renderer != nullptr; }
+    bool Headless() const { return _options.headless; }
+
+    SDL_Renderer* Renderer() const { return _renderer; }
+    SDL_Window* Window() const { return _window; }
+    // Size of the drawing surface in pixels (differs from the window size on high-DPI screens).
+    int PixelWidth() const { return _pixelWidth; }
+    int PixelHeight() const { return _pixelHeight; }
+    // Re-reads the drawing size (after a resize).
+    void RefreshSize();
+    void Present();
+    // Writes the last drawn frame as PNG; false with a log line on failure.
+    bool SaveScreenshot(const std::string& path) const;
+
+private:
+    DisplayOptions _options;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    int _pixelWidth = 0;
+    int _pixelHeight = 0;
+};
+
+}  // namespace engine

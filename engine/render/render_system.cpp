@@ -1,0 +1,68 @@
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/renderable.h"
+
+namespace engine {
+namespace {
+void CollectFrom(Transform* t, std::vector<Renderable*>& out) {
+    GameObject* g = t->GetGameObject();
+    if (!g->ActiveInHierarchy()) return;
+    for (const auto& c : g->Components())
+        if (auto* r = dynamic_cast<Renderable*>(c.get()); r && r->IsActiveAndEnabled()) out.push_back(r);
+    for (Transform* child : t->Children()) CollectFrom(child, out);
+}
+}  // namespace
+
+RenderSystem::RenderSystem() {
+    _hookId = Engine::Current()->AddFrameHook(FramePhase::Render, [this] {
+        if (_everyFrame) RenderNow();
+    });
+}
+
+RenderSystem::~RenderSystem() {
+    if (Engine* e = Engine::Current()) e->RemoveFrameHook(_hookId);
+}
+
+void RenderSystem::Collect() {
+    _drawList.clear();
+    World& world = Engine::Current()->world;
+    for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
+        for (Transform* root : world.Roots(scope)) CollectFrom(root, _drawList);
+    // Stable: hierarchy order stays the last key.
+    std::stable_sort(_drawList.begin(), _drawList.end(), [](const Renderable* a, const Renderable* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->GetTransform()->Position().z > b->GetTransform()->Position().z;
+    });
+}
+
+void RenderSystem::RenderNow() {
+    Engine* e = Engine::Current();
+    Display* display = e->FindService<Display>();
+    if (!display || !display->IsOpen()) return;
+    display->RefreshSize();
+    SDL_Renderer* r = display->Renderer();
+    std::vector<Camera*> cameras;
+    e->world.FindObjectsOfType<Camera>(cameras);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const Color clear = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
+    SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear.r * 255), static_cast<Uint8>(clear.g * 255),
+                           static_cast<Uint8>(clear.b * 255), 255);
+    SDL_RenderClear(r);
+    Collect();
+    for (Camera* camera : cameras) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        for (Renderable* item : _drawList) item->Draw(*camera);
+    }
+    display->Present();
+    ++_framesDrawn;
+}
+
+}  // namespace engine

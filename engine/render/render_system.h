@@ -1,0 +1,33 @@
+#pragma once
+// Draws the frame: every camera by depth, and for each the active renderables by sorting order,
+// then z (farther first), then hierarchy order. Headless runs draw only when asked to.
+
+#include <vector>
+
+namespace engine {
+
+class Renderable;
+
+class RenderSystem {
+public:
+    RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+    ~RenderSystem();
+
+    // Draw every frame (windowed play) or only on RenderNow (headless).
+    void SetRenderEveryFrame(bool every) { _everyFrame = every; }
+    // Draws and presents the current state of the scene at once.
+    void RenderNow();
+    int FramesDrawn() const { return _framesDrawn; }
+
+private:
+    void Collect();
+
+    int _hookId = 0;
+    bool _everyFrame = true;
+    int _framesDrawn = 0;
+    std::vector<Renderable*> _drawList;  // reused every frame
+};
+
+}  // namespace engine
