@@ -1,0 +1,80 @@
+#pragma once
+// The save file: JSON records by key in one SQLite file (the game uses <data folder>/save.db).
+//
+// Each Save is one transaction in WAL mode with synchronous NORMAL: a process killed at any moment
+// leaves the previous or the new record, never a torn one. A power cut may lose the last few saves,
+// never the file.
+//
+// A damaged file (not a database, or failing SQLite's quick check, or reporting corruption later) is
+// logged as an error, renamed to "<path>.corrupt-<n>" (lowest free n; its -wal goes along as
+// "<path>.corrupt-<n>-wal") and replaced by a fresh empty file, so the game keeps saving and the bad
+// file is kept for a look. Damage met after opening is handled the same way: the write that met it runs
+// again on the fresh file, a read gives absent. Settings live in the same file and are reset with it.
+//
+// Use from one thread at a time. Nothing throws: failures are logged and come back as false / nullopt.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/storage/sqlite_db.h"
+
+namespace engine {
+
+class SaveStore {
+public:
+    static constexpr int BUSY_TIMEOUT_MS = 2000;
+    static constexpr int MAX_KEPT_DAMAGED_FILES = 100;
+
+    SaveStore() = default;
+    ~SaveStore() = default;
+    // Settings keep a reference to their store, so it stays where it was made.
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+    SaveStore(SaveStore&&) = delete;
+    SaveStore& operator=(SaveStore&&) = delete;
+
+    // Opens or creates the file (its folder must exist), closing any file open before. A damaged file
+    // is moved aside and replaced (see above) and still gives true; false (logged) when no usable file could be had.
+    bool Open(const std::string& path);
+    // Every Save is already committed, so closing loses nothing; later calls fail (logged) until the next Open.
+    void Close();
+    bool IsOpen() const { return _db.IsOpen(); }
+    const std::string& Path() const { return _path; }
+
+    // True when a record is stored under key, readable or not.
+    bool HasKey(std::string_view key);
+    // The record under key; nullopt when absent, or when its text is not valid JSON (logged as a warning naming the key).
+    std::optional<Json> Load(std::string_view key);
+    // The stored text under key exactly as it is, valid or not; nullopt when absent.
+    std::optional<std::string> LoadRaw(std::string_view key);
+    // Replaces the record under key in one transaction; true once it is committed.
+    bool Save(std::string_view key, const Json& value);
+    // True when key is absent afterwards, also when it never existed.
+    bool Delete(std::string_view key);
+    // Every record key, in byte order; empty on failure.
+    std::vector<std::string> Keys();
+
+private:
+    friend class Settings;
+
+    enum class OpenResult { Ok, Damaged, Failed };
+    using Binder = std::function<bool(SqliteStatement&)>;
+    using RowReader = std::function<void(const SqliteStatement&)>;
+
+    // why says what was wrong when the result is not Ok.
+    OpenResult OpenFile(std::string& why);
+    bool MoveAside();
+    bool Recover(std::string_view why);
+    // Runs sql (cached) after bind, calling onRow for each row; true when it ran to the end. When the file
+    // turns out damaged it is replaced, and a write runs once more on the fresh file.
+    bool Execute(std::string_view sql, const Binder& bind, const RowReader& onRow, bool isWrite);
+
+    SqliteDb _db;
+    std::string _path;
+};
+
+}  // namespace engine
