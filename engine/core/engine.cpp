@@ -26,8 +26,10 @@ void Engine::Step(double realDelta) {
     FrameClock& c = clock;
     ++c.frameCount;
     c.unscaledDeltaTime = static_cast<float>(realDelta);
-    c.deltaTime = std::min(static_cast<float>(realDelta), c.maxDeltaTime) * c.timeScale;
-    c.gameTime += c.deltaTime;
+    // Sums in double so that fixed steps add up exactly enough (60 × 1/60 = 1).
+    const double gameDelta = std::min(realDelta, static_cast<double>(c.maxDeltaTime)) * c.timeScale;
+    c.deltaTime = static_cast<float>(gameDelta);
+    c.gameTime += gameDelta;
     c.realTime += realDelta;
 
     RunPhase(FramePhase::Input);

@@ -1,0 +1,30 @@
+// The game binary: parse the command line, boot the platform, register the scenes, run.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/demo_director.h"
+#include "engine/app/application.h"
+#include "engine/core/json.h"
+#include "engine/core/resources.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::ParsedOptions parsed = engine::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << engine::DumpJson(engine::Json{{"ok", false}, {"error", parsed.error}}) << "\n"
+                  << engine::UsageText();
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << engine::UsageText();
+        return 0;
+    }
+    engine::Resources::Init(argc > 0 ? argv[0] : "");
+    engine::Runtime runtime(parsed.options);
+    if (!runtime.Boot()) return 1;
+    demo::RegisterDemoScene();
+    runtime.LoadFirstScene();
+    return runtime.Run();
+}

@@ -1,0 +1,306 @@
+#include "engine/app/application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <vector>
+
+#include "engine/app/harness.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/net/http_client.h"
+#include "engine/render/display.h"
+#include "engine/render/font_library.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
+#include "engine/storage/save_store.h"
+#include "engine/storage/settings.h"
+
+namespace engine {
+namespace {
+
+struct StartupHooks {
+    std::vector<std::function<void()>> before;
+    std::vector<std::function<void()>> after;
+};
+
+StartupHooks& Hooks() {
+    static StartupHooks hooks;
+    return hooks;
+}
+
+// The pump hook is added with the client, so a client is never left unpumped.
+HttpClient& HttpOf(Engine& e) {
+    if (HttpClient* client = e.FindService<HttpClient>()) return *client;
+    HttpClient& client = e.Service<HttpClient>();
+    e.AddFrameHook(FramePhase::Input, [&client] { client.Pump(); });
+    return client;
+}
+
+}  // namespace
+
+Runtime::Runtime(AppOptions options) : _options(std::move(options)) { s_current = this; }
+
+Runtime::~Runtime() {
+    if (!_quitDelivered && Engine::Current() == &_engine) {
+        _quitDelivered = true;
+        _engine.DeliverQuit();
+    }
+    _engine.Shutdown();  // objects, then HTTP, fonts, display
+    Sprite::ClearCache();
+    if (_sdlStarted) SDL_Quit();
+    if (_store) _store->Close();
+    Log::Info("stop");
+    Log::CloseFile();
+    if (s_current == this) s_current = nullptr;
+}
+
+bool Runtime::ResolveDataPath() {
+    namespace fs = std::filesystem;
+    std::string dir = _options.dataDir;
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            dir = std::string(xdg) + "/blockpuzzle";
+        else if (home && *home)
+            dir = std::string(home) + "/.local/share/blockpuzzle";
+        else
+            dir = "./blockpuzzle-data";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        Log::Error("data folder cannot be made: " + dir);
+        return false;
+    }
+    _dataPath = fs::absolute(dir, ec).string();
+    return true;
+}
+
+bool Runtime::Boot() {
+    if (!ResolveDataPath()) return false;
+    Log::OpenFile(_dataPath + "/blockpuzzle.log");
+    _store = std::make_unique<SaveStore>();
+    if (!_store->Open(_dataPath + "/save.db")) Log::Error("save file cannot be opened; nothing will be kept");
+    _settings = std::make_unique<Settings>(*_store);
+
+    const uint64_t seed = _options.seed ? *_options.seed : std::random_device{}();
+    Random::InitState(seed);
+    Log::Info("start: data " + _dataPath + ", seed " + std::to_string(seed) + (_options.headless ? ", headless" : ""));
+
+    if (_options.headless) {
+        // Set before SDL starts: the same drawing code, no window system and no sound device.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("SDL does not start: ") + SDL_GetError());
+        return false;
+    }
+    _sdlStarted = true;
+    DisplayOptions displayOptions;
+    displayOptions.headless = _options.headless;
+    if (!_engine.Service<Display>().Open(displayOptions)) return false;
+    if (!_engine.Service<FontLibrary>().Init()) return false;
+    _engine.Service<Input>();
+    _engine.Service<RenderSystem>().SetRenderEveryFrame(!_options.headless || _options.renderAlways);
+    HttpOf(_engine);
+    Application::SetScreenNeverSleeps(true);
+    return true;
+}
+
+void Runtime::LoadFirstScene() {
+    Application::RunStartupHooks(StartupStage::BeforeFirstScene);
+    int first = 0;
+    if (!_options.scene.empty()) {
+        first = _engine.scenes.IndexOf(_options.scene);
+        if (first < 0) {
+            Log::Error("no scene named '" + _options.scene + "'; starting the first one");
+            first = 0;
+        }
+    }
+    if (_engine.scenes.SceneCount() == 0) {
+        Log::Error("no scenes registered");
+        return;
+    }
+    _engine.scenes.LoadSceneNow(first);
+    Application::RunStartupHooks(StartupStage::AfterFirstScene);
+}
+
+void Runtime::Frame(double dt) {
+    PollWindowEvents();
+    _engine.Step(dt);
+}
+
+void Runtime::RequestQuit() {
+    _quitRequested = true;
+    if (_quitDelivered) return;
+    _quitDelivered = true;
+    _engine.DeliverQuit();
+}
+
+void Runtime::DeliverPause(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    _engine.DeliverPause(paused);
+}
+
+void Runtime::PollWindowEvents() {
+    Display* display = _engine.FindService<Display>();
+    Input* input = _engine.FindService<Input>();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: RequestQuit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: DeliverPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: DeliverPause(false); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) DeliverPause(true);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) DeliverPause(false);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && display) display->RefreshSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                if (!input || !display || !display->Window()) break;
+                if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) break;
+                if (event.type == SDL_MOUSEMOTION && !(event.motion.state & SDL_BUTTON_LMASK)) break;
+                // Window coordinates to drawing pixels (they differ on high-DPI screens).
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(display->Window(), &ww, &wh);
+                const int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+                const int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+                const Vec2 p{x * display->PixelWidth() / static_cast<float>(ww),
+                             y * display->PixelHeight() / static_cast<float>(wh)};
+                const PointerPhase phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Press
+                                           : event.type == SDL_MOUSEBUTTONUP ? PointerPhase::Release
+                                                                             : PointerPhase::Move;
+                input->EnqueuePointer(phase, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (input && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+                    input->EnqueueBack();
+                break;
+            default: break;
+        }
+    }
+}
+
+void Runtime::RunRealtimeLoop() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frames = 0;
+    while (!_quitRequested && (_options.frames < 0 || frames < _options.frames)) {
+        const auto frameStart = Clock::now();
+        const double realDt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        Frame(_options.fixedDt > 0 ? _options.fixedDt : realDt);
+        ++frames;
+        if (_options.headless) continue;  // a fixed-step headless run goes as fast as it can
+        // Vsync usually paces us; this keeps the target rate when it does not.
+        const int fps = targetFrameRate > 0 ? targetFrameRate : 60;
+        const auto budget = std::chrono::duration<double>(1.0 / fps);
+        const auto spent = Clock::now() - frameStart;
+        if (spent < budget)
+            SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+    }
+}
+
+int Runtime::Run() {
+    if (!_options.script.empty()) {
+        Harness harness(*this);
+        if (_options.script == "-") {
+            harness.Run(std::cin, std::cout);
+        } else {
+            std::ifstream in(_options.script);
+            if (!in) {
+                std::cout << DumpJson(Json{{"ok", false}, {"error", "cannot read script " + _options.script}}) << std::endl;
+                return 2;
+            }
+            harness.Run(in, std::cout);
+        }
+    } else {
+        RunRealtimeLoop();
+    }
+    RequestQuit();
+    return 0;
+}
+
+void Application::AddStartupHook(StartupStage stage, std::function<void()> hook) {
+    (stage == StartupStage::BeforeFirstScene ? Hooks().before : Hooks().after).push_back(std::move(hook));
+}
+
+void Application::RunStartupHooks(StartupStage stage) {
+    const auto hooks = stage == StartupStage::BeforeFirstScene ? Hooks().before : Hooks().after;
+    for (const auto& hook : hooks) hook();
+}
+
+void Application::Quit() {
+    if (Runtime* r = Runtime::Current()) r->RequestQuit();
+}
+
+bool Application::IsQuitting() { return Runtime::Current() && Runtime::Current()->QuitRequested(); }
+
+int Application::TargetFrameRate() { return Runtime::Current() ? Runtime::Current()->targetFrameRate : 60; }
+
+void Application::SetTargetFrameRate(int fps) {
+    if (Runtime* r = Runtime::Current()) r->targetFrameRate = fps;
+}
+
+void Application::SetScreenNeverSleeps(bool never) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    never ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+SystemLanguage Application::Language() {
+    // The desktop's locale, as LANG/LC_ALL name it (zh_CN.UTF-8, zh_TW, en_US, ...).
+    std::string locale;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) {
+            locale = v;
+            break;
+        }
+    if (locale.rfind("zh", 0) == 0)
+        return (locale.find("TW") != std::string::npos || locale.find("HK") != std::string::npos)
+                   ? SystemLanguage::ChineseTraditional
+                   : SystemLanguage::ChineseSimplified;
+    if (locale.rfind("en", 0) == 0) return SystemLanguage::English;
+    return SystemLanguage::Other;
+}
+
+const std::string& Application::DataPath() {
+    static const std::string none;
+    return Runtime::Current() ? Runtime::Current()->DataPath() : none;
+}
+
+const AppOptions& Application::Options() {
+    static const AppOptions defaults;
+    return Runtime::Current() ? Runtime::Current()->Options() : defaults;
+}
+
+SaveStore& Application::Store() {
+    static SaveStore closed;  // every call on it fails with a log line
+    Runtime* r = Runtime::Current();
+    return r && r->DataPath().size() ? r->Store() : closed;
+}
+
+Settings& Application::Prefs() {
+    static SaveStore closed;
+    static Settings none(closed);
+    Runtime* r = Runtime::Current();
+    return r && r->DataPath().size() ? r->Prefs() : none;
+}
+
+HttpClient& Application::Http() { return HttpOf(*Engine::Current()); }
+
+}  // namespace engine

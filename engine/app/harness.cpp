@@ -1,0 +1,206 @@
+#include "engine/app/harness.h"
+
+#include <cmath>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::map<std::string, Harness::Command, std::less<>> commands;
+    std::vector<Harness::StateProvider> providers;
+    Harness::CentreResolver centre;
+};
+
+Registry& Reg() {
+    static Registry registry;
+    return registry;
+}
+
+constexpr int MAX_FRAMES_PER_COMMAND = 10'000'000;
+
+// A number member of the request, or nullopt when missing or of another type.
+std::optional<double> Number(const Json& request, const char* key) {
+    auto it = request.find(key);
+    if (it == request.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<Vec2> DefaultCentre(GameObject& object) {
+    Camera* camera = Camera::Main();
+    if (!camera) return std::nullopt;
+    Vec3 world = object.GetTransform()->Position();
+    if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
+        const Vec2 c = sprite->WorldBounds().Center();
+        world = {c.x, c.y, world.z};
+    }
+    const Vec3 screen = camera->WorldToScreenPoint(world);
+    return Vec2{screen.x, screen.y};
+}
+
+}  // namespace
+
+void Harness::RegisterCommand(std::string name, Command command) { Reg().commands[std::move(name)] = std::move(command); }
+void Harness::AddStateProvider(StateProvider provider) { Reg().providers.push_back(std::move(provider)); }
+void Harness::SetCentreResolver(CentreResolver resolver) { Reg().centre = std::move(resolver); }
+
+Json Harness::MakeError(std::string message) { return Json{{"ok", false}, {"error", std::move(message)}}; }
+
+Harness::Harness(Runtime& runtime) : _runtime(runtime) {}
+
+double Harness::FixedDt() const {
+    const double dt = _runtime.Options().fixedDt;
+    return dt > 0 ? dt : 1.0 / 60;
+}
+
+void Harness::StepFrames(int count) {
+    for (int i = 0; i < count && !_runtime.QuitRequested(); ++i) _runtime.Frame(FixedDt());
+}
+
+void Harness::Pointer(int phase, Vec2 screen) {
+    _runtime.GetEngine().Service<Input>().EnqueuePointer(static_cast<PointerPhase>(phase), screen);
+    StepFrames(1);
+}
+
+void Harness::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!_done && !_runtime.QuitRequested() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << DumpJson(ExecuteLine(line)) << std::endl;
+    }
+}
+
+Json Harness::ExecuteLine(const std::string& line) {
+    std::optional<Json> request = ParseJson(line);
+    if (!request || !request->is_object()) return MakeError("not a JSON object: " + line.substr(0, 200));
+    return Execute(*request);
+}
+
+Json Harness::Execute(const Json& request) {
+    auto cmd = request.find("cmd");
+    if (cmd == request.end() || !cmd->is_string()) return MakeError("missing \"cmd\"");
+    const std::string name = cmd->get<std::string>();
+    Json answer;
+    if (auto it = Reg().commands.find(name); it != Reg().commands.end()) {
+        answer = it->second(*this, request);
+    } else {
+        bool handled = false;
+        answer = BuiltIn(name, request, handled);
+        if (!handled) return MakeError("unknown command \"" + name + "\"");
+    }
+    if (!answer.is_object()) answer = Json::object();
+    if (!answer.contains("ok")) {
+        Json withOk = Json{{"ok", true}};
+        withOk.update(answer);
+        answer = std::move(withOk);
+    }
+    return answer;
+}
+
+Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handled) {
+    handled = true;
+    Engine& engine = _runtime.GetEngine();
+    auto progress = [&engine] {
+        return Json{{"frame", engine.clock.frameCount}, {"time", engine.clock.gameTime}};
+    };
+    if (name == "frames") {
+        const auto n = Number(request, "n");
+        if (!n || *n < 0 || *n > MAX_FRAMES_PER_COMMAND || std::floor(*n) != *n)
+            return MakeError("frames needs a whole \"n\" >= 0");
+        StepFrames(static_cast<int>(*n));
+        return progress();
+    }
+    if (name == "seconds") {
+        const auto s = Number(request, "s");
+        if (!s || *s < 0 || *s / FixedDt() > MAX_FRAMES_PER_COMMAND) return MakeError("seconds needs \"s\" >= 0");
+        StepFrames(static_cast<int>(std::ceil(*s / FixedDt() - 1e-9)));
+        return progress();
+    }
+    if (name == "press" || name == "move" || name == "release") {
+        const auto x = Number(request, "x");
+        const auto y = Number(request, "y");
+        if (!x || !y) return MakeError(name + " needs numbers \"x\" and \"y\"");
+        const std::string space = request.value("space", "screen");
+        Vec2 screen{static_cast<float>(*x), static_cast<float>(*y)};
+        if (space == "world") {
+            Camera* camera = Camera::Main();
+            if (!camera) return MakeError("no main camera for world coordinates");
+            const Vec3 p = camera->WorldToScreenPoint({screen.x, screen.y, 0});
+            screen = {p.x, p.y};
+        } else if (space != "screen") {
+            return MakeError("space is \"world\" or \"screen\"");
+        }
+        const PointerPhase phase = name == "press" ? PointerPhase::Press
+                                   : name == "move" ? PointerPhase::Move
+                                                    : PointerPhase::Release;
+        Pointer(static_cast<int>(phase), screen);
+        Json answer = progress();
+        answer["screen"] = {screen.x, screen.y};
+        return answer;
+    }
+    if (name == "key") {
+        if (request.value("name", "") != "back") return MakeError("key knows only \"back\"");
+        engine.Service<Input>().EnqueueBack();
+        StepFrames(1);
+        return progress();
+    }
+    if (name == "tap") {
+        auto path = request.find("path");
+        if (path == request.end() || !path->is_string()) return MakeError("tap needs a \"path\"");
+        GameObject* object = GameObject::Find(path->get<std::string>());
+        if (!object) return MakeError("no active object at " + path->get<std::string>());
+        const auto centre = Reg().centre ? Reg().centre(*object) : DefaultCentre(*object);
+        if (!centre) return MakeError("cannot tell where " + path->get<std::string>() + " is on screen");
+        Pointer(static_cast<int>(PointerPhase::Press), *centre);
+        Pointer(static_cast<int>(PointerPhase::Release), *centre);
+        Json answer = progress();
+        answer["screen"] = {centre->x, centre->y};
+        return answer;
+    }
+    if (name == "pause" || name == "resume") {
+        _runtime.DeliverPause(name == "pause");
+        return progress();
+    }
+    if (name == "quit") {
+        _done = true;
+        _runtime.RequestQuit();
+        return progress();
+    }
+    if (name == "state") return State();
+    if (name == "screenshot") {
+        auto path = request.find("path");
+        if (path == request.end() || !path->is_string() || path->get<std::string>().empty())
+            return MakeError("screenshot needs a \"path\"");
+        engine.Service<RenderSystem>().RenderNow();
+        if (!engine.Service<Display>().SaveScreenshot(path->get<std::string>()))
+            return MakeError("screenshot could not be written");
+        return Json{{"path", path->get<std::string>()}};
+    }
+    handled = false;
+    return {};
+}
+
+Json Harness::State() {
+    Engine& engine = _runtime.GetEngine();
+    Json state = Json::object();
+    state["scene"] = engine.scenes.ActiveSceneName();
+    state["frame"] = engine.clock.frameCount;
+    state["time"] = engine.clock.gameTime;
+    for (const auto& provider : Reg().providers) provider(state);
+    return state;
+}
+
+}  // namespace engine

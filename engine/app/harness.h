@@ -1,0 +1,57 @@
+#pragma once
+// The headless harness: one JSON command a line in, one JSON answer a line out, every command
+// acting through the real engine (pointer commands take the same road as a mouse).
+//
+// Built in: frames, seconds, press, move, release, key, tap, pause, resume, quit, state, screenshot.
+// The game adds its own commands (drop) and members of the state answer.
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Runtime;
+class GameObject;
+
+class Harness {
+public:
+    // A command gets the request object and returns its answer; "ok": true is added when absent.
+    // Return MakeError(...) for a refusal.
+    using Command = std::function<Json(Harness&, const Json& request)>;
+    using StateProvider = std::function<void(Json& state)>;
+    // Where "tap" presses: the screen point of an object's centre, or nullopt when it has none.
+    using CentreResolver = std::function<std::optional<Vec2>(GameObject&)>;
+
+    static void RegisterCommand(std::string name, Command command);
+    static void AddStateProvider(StateProvider provider);
+    static void SetCentreResolver(CentreResolver resolver);
+    static Json MakeError(std::string message);
+
+    explicit Harness(Runtime& runtime);
+
+    // Runs every line of the script; stops early at "quit" or when the game quits.
+    void Run(std::istream& in, std::ostream& out);
+    // One command line to its answer.
+    Json ExecuteLine(const std::string& line);
+    Json Execute(const Json& request);
+
+    // Helpers for commands: advance frames at the fixed step; press/move/release at a screen point.
+    void StepFrames(int count);
+    void Pointer(int phase, Vec2 screen);
+    double FixedDt() const;
+    bool Done() const { return _done; }
+
+private:
+    Json BuiltIn(const std::string& name, const Json& request, bool& handled);
+    Json State();
+
+    Runtime& _runtime;
+    bool _done = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/game_process.h"
+
+namespace {
+
+TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
+    const auto dir = e2e::MakeTempDir("harness");
+    const auto shot = (dir / "shot.png").string();
+    const e2e::GameRun run = e2e::RunGame(
+        {
+            R"({"cmd":"frames","n":3})",
+            R"(this is not json)",
+            R"({"cmd":"jump"})",
+            R"({"cmd":"frames","n":-1})",
+            R"({"cmd":"seconds","s":1.0})",
+            R"({"cmd":"tap","path":"Demo/Board/Cell40"})",
+            R"({"cmd":"press","x":-2.96,"y":3.31,"space":"world"})",
+            R"({"cmd":"release","x":-2.96,"y":3.31,"space":"world"})",
+            R"({"cmd":"key","name":"back"})",
+            R"({"cmd":"pause"})",
+            R"({"cmd":"resume"})",
+            R"({"cmd":"state"})",
+            R"({"cmd":"screenshot","path":")" + shot + R"("})",
+            R"({"cmd":"quit"})",
+            R"({"cmd":"frames","n":1})",
+        },
+        dir);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 14u) << "one answer a line, nothing after quit";
+    EXPECT_EQ(run.answers[0]["ok"], true);
+    EXPECT_EQ(run.answers[0]["frame"], 3);
+    for (int bad : {1, 2, 3}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(run.answers[bad]["ok"], false);
+        EXPECT_TRUE(run.answers[bad]["error"].is_string());
+    }
+    EXPECT_EQ(run.answers[4]["frame"], 63) << "one second at the fixed step of 1/60";
+
+    const engine::Json& state = run.answers[11];
+    EXPECT_EQ(state["scene"], "Demo");
+    EXPECT_EQ(state["demo"]["filled"], (engine::Json{40, 0})) << "the tap and the press reached the board";
+    EXPECT_GE(state["demo"]["seconds"].get<int>(), 1) << "the routine counts game seconds";
+    EXPECT_EQ(state["labels"]["Demo/Counter"], "已放 2 块");
+
+    EXPECT_EQ(run.answers[12]["ok"], true);
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a real PNG frame";
+    EXPECT_TRUE(std::filesystem::exists(dir / "blockpuzzle.log"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HarnessTest, BadCommandLineIsRefused) {
+    const auto dir = e2e::MakeTempDir("args");
+    const e2e::GameRun run = e2e::RunGame({R"({"cmd":"state"})"}, dir, "--fixed-dt nonsense");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.answers.empty());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
