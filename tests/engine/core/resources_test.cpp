@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+namespace {
+
+TEST(ResourcesTest, ConfigAssetsByTypeNameWithMissingAndBrokenOnesGivingNone) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "bp-assets-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    fs::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "GoodConfig.json") << R"({"Score": 12, "name": "红包"})";
+    std::ofstream(dir / "config" / "BrokenConfig.json") << R"({"Score": 12,)";
+    std::ofstream(dir / "config" / "ListConfig.json") << R"([1, 2])";
+    setenv("BLOCKPUZZLE_ASSETS", dir.c_str(), 1);
+    Resources::Init("");
+
+    LogCapture log;
+    auto good = Resources::LoadConfig("GoodConfig");
+    ASSERT_TRUE(good);
+    EXPECT_EQ((*good)["Score"], 12);
+    EXPECT_EQ((*good)["name"], "红包");
+    for (const char* name : {"BrokenConfig", "ListConfig", "MissingConfig"}) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        EXPECT_FALSE(Resources::LoadConfig(name));
+        EXPECT_TRUE(log.Contains(name)) << "the fault is logged with the asset's name";
+    }
+    unsetenv("BLOCKPUZZLE_ASSETS");
+    Resources::Init("");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
