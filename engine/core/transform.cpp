@@ -1,14 +1,39 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
+namespace {
+constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
+
+Vec3 Rotate(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    const float c = std::cos(degrees * DEG_TO_RAD);
+    const float s = std::sin(degrees * DEG_TO_RAD);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
 Transform::Transform(const Transform& other)
-    : Component(other), _localPosition(other._localPosition), _localScale(other._localScale) {}
+    : Component(other),
+      _localPosition(other._localPosition),
+      _localScale(other._localScale),
+      _localRotation(other._localRotation) {}
+
+float Transform::Rotation() const {
+    float r = _localRotation;
+    for (const Transform* p = _parent; p; p = p->_parent) r += p->_localRotation;
+    return r;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.0f);
+}
 
 Vec3 Transform::LossyScale() const {
     Vec3 s = _localScale;
@@ -20,9 +45,11 @@ Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_loc
 
 void Transform::SetPosition(Vec3 world) { _localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + local.Scaled(LossyScale()); }
+Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotate(local.Scaled(LossyScale()), Rotation()); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return (world - Position()).Divided(LossyScale()); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Rotate(world - Position(), -Rotation()).Divided(LossyScale());
+}
 
 Transform* Transform::Root() {
     Transform* t = this;
@@ -53,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const Vec3 worldPosition = Position();
     const Vec3 worldScale = LossyScale();
+    const float worldRotation = Rotation();
     std::erase(SiblingList(), this);
     GameObject* owner = GetGameObject();
     if (parent) {
@@ -65,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (worldPositionStays) {
         SetPosition(worldPosition);
+        SetRotation(worldRotation);
         _localScale = worldScale.Divided(_parent ? _parent->LossyScale() : Vec3::One());
     }
     Engine::Current()->world.RefreshActive(owner);

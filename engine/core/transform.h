@@ -1,6 +1,8 @@
 #pragma once
-// Position and scale in a hierarchy. Every GameObject has exactly one Transform, its first component.
-// World position = parent's world position + parent's world scale × local position.
+// Position, rotation (about z, degrees, counter-clockwise) and scale in a hierarchy. Every GameObject
+// has exactly one Transform, its first component.
+// World position = parent's world position + parent's world rotation applied to
+// (parent's world scale × local position).
 
 #include <string_view>
 #include <vector>
@@ -22,6 +24,12 @@ public:
     Vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vec3 s) { _localScale = s; }
 
+    float LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    // Rotation in world space: the sum of the rotations up the hierarchy.
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     // The scale in world space (product of the scales up the hierarchy).
@@ -31,7 +39,8 @@ public:
 
     Transform* Parent() const { return _parent; }
     // Moves under `parent` (nullptr: a root of the object's scene), as the last child. With
-    // worldPositionStays the world position and scale are kept, else the local ones. Refuses cycles.
+    // worldPositionStays the world position, rotation and scale are kept, else the local ones.
+    // Refuses cycles.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* Root();
     bool IsChildOf(const Transform* ancestor) const;
@@ -53,6 +62,7 @@ private:
 
     Vec3 _localPosition;
     Vec3 _localScale = Vec3::One();
+    float _localRotation = 0;
     Transform* _parent = nullptr;  // parent and children are maintained together and die together
     std::vector<Transform*> _children;
 };

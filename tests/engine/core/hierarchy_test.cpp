@@ -41,6 +41,21 @@ TEST_F(HierarchyTest, ReparentKeepsWorldOrLocalPosition) {
     EXPECT_EQ(leaf->Position(), Vec3(9, 7, 0));
 }
 
+TEST_F(HierarchyTest, RotationTurnsChildrenAroundTheParent) {
+    root->SetLocalRotation(90);
+    EXPECT_NEAR(mid->Position().x, 1, 1e-5);
+    EXPECT_NEAR(mid->Position().y, 3, 1e-5) << "local (1,0) scaled 2 and turned a quarter";
+    EXPECT_FLOAT_EQ(leaf->Rotation(), 90);
+    const Vec3 back = root->InverseTransformPoint(leaf->Position());
+    EXPECT_NEAR(back.x, 1, 1e-5);
+    EXPECT_NEAR(back.y, 1, 1e-5);
+    const Vec3 before = leaf->Position();
+    leaf->SetParent(nullptr, true);
+    EXPECT_NEAR(leaf->Position().x, before.x, 1e-5);
+    EXPECT_NEAR(leaf->Position().y, before.y, 1e-5);
+    EXPECT_FLOAT_EQ(leaf->LocalRotation(), 90);
+}
+
 TEST_F(HierarchyTest, RefusesCycles) {
     root->SetParent(leaf);
     EXPECT_EQ(root->Parent(), nullptr);
