@@ -17,6 +17,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return CurrentWorld().NewObject(std::move(name), ObjectScope::Scene, parent);
 }
 
+GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent) {
+    return CurrentWorld().NewObject(std::move(name), ObjectScope::Scene, parent, std::move(transform));
+}
+
 GameObject* GameObject::CreateTemplate(std::string name) {
     return CurrentWorld().NewObject(std::move(name), ObjectScope::Template, nullptr);
 }

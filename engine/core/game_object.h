@@ -24,6 +24,8 @@ class GameObject : public Object {
 public:
     // Makes an active object in the loaded scene, under `parent` when given (then in its scope).
     static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // The same with a Transform of a derived kind (the user interface's layout transform).
+    static GameObject* CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent = nullptr);
     // Makes a prototype object in the template store; clone it with Instantiate.
     static GameObject* CreateTemplate(std::string name);
     // First active object of the loaded scene or the persistent set named `name`; a path "A/B"

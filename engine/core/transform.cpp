@@ -43,7 +43,7 @@ Vec3 Transform::LossyScale() const {
 
 Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(Vec3 world) { _localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }
+void Transform::SetPosition(Vec3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotate(local.Scaled(LossyScale()), Rotation()); }
 
@@ -91,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Engine::Current()->world.RootList(owner->_rootScope).push_back(this);
     }
     _parent = parent;
+    OnParentChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -20,7 +20,8 @@ public:
     Transform(const Transform& other);
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    // Virtual so that layout transforms (user interface) keep their anchored position in step.
+    virtual void SetLocalPosition(Vec3 p) { _localPosition = p; }
     Vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vec3 s) { _localScale = s; }
 
@@ -55,12 +56,16 @@ public:
     // A descendant by name or by path "A/B/C" (inactive ones included), or nullptr.
     Transform* Find(std::string_view path) const;
 
+protected:
+    // Called after the parent changed (layout transforms re-anchor themselves).
+    virtual void OnParentChanged() {}
+    Vec3 _localPosition;
+
 private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& SiblingList();
 
-    Vec3 _localPosition;
     Vec3 _localScale = Vec3::One();
     float _localRotation = 0;
     Transform* _parent = nullptr;  // parent and children are maintained together and die together

@@ -10,16 +10,19 @@ namespace engine {
 
 World::~World() { DestroyAll(); }
 
-GameObject* World::NewObject(std::string name, ObjectScope scope, Transform* parent) {
+GameObject* World::NewObject(std::string name, ObjectScope scope, Transform* parent,
+                             std::unique_ptr<Transform> transform) {
+    if (parent) scope = parent->GetGameObject()->Scope();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scope));
     GameObject* object = owned.get();
     object->_worldIndex = static_cast<uint32_t>(_objects.size());
     _objects.push_back(std::move(owned));
-    Attach(object, std::make_unique<Transform>());
+    Attach(object, transform ? std::move(transform) : std::make_unique<Transform>());
     object->_transform = static_cast<Transform*>(object->_components.front().get());
     if (parent) {
         object->_transform->_parent = parent;
         parent->_children.push_back(object->_transform);
+        object->_transform->OnParentChanged();
     } else {
         RootList(scope).push_back(object->_transform);
     }

@@ -20,7 +20,9 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    GameObject* NewObject(std::string name, ObjectScope scope, Transform* parent);
+    // A new object with `transform` as its Transform (a plain Transform when null).
+    GameObject* NewObject(std::string name, ObjectScope scope, Transform* parent,
+                          std::unique_ptr<Transform> transform = nullptr);
     GameObject* Clone(const GameObject* original, Transform* parent, bool worldPositionStays);
     void QueueDestroy(Object* target, double delaySeconds, double now);
     void MakePersistent(GameObject* object);

@@ -37,6 +37,19 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {s.x / 2 + (world.x - c.x) * ppu, s.y / 2 - (world.y - c.y) * ppu, world.z - c.z};
 }
 
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    const Vec2 s = ScreenSize();
+    const Vec3 p = WorldToScreenPoint(world);
+    return {p.x / s.x, 1 - p.y / s.y, p.z};
+}
+
+Rect Camera::WorldView() const {
+    const Vec3 c = GetTransform()->Position();
+    const float halfHeight = orthographicSize;
+    const float halfWidth = orthographicSize * Aspect();
+    return {c.x - halfWidth, c.y - halfHeight, c.x + halfWidth, c.y + halfHeight};
+}
+
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
     const Vec2 s = ScreenSize();
     const Vec3 c = GetTransform()->Position();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ bool Display::Open(const DisplayOptions& options) {
 }
 
 void Display::Close() {
+    if (_renderer) Sprite::ReleaseAllTextures();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     _renderer = nullptr;

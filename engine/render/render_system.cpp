@@ -52,15 +52,25 @@ void RenderSystem::RenderNow() {
     std::vector<Camera*> cameras;
     e->world.FindObjectsOfType<Camera>(cameras);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    const Color clear = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear.r * 255), static_cast<Uint8>(clear.g * 255),
-                           static_cast<Uint8>(clear.b * 255), 255);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     Collect();
+    _lastOrder.clear();
     for (Camera* camera : cameras) {
         if (!camera->IsActiveAndEnabled()) continue;
-        for (Renderable* item : _drawList) item->Draw(*camera);
+        if (camera->clearFlags == CameraClear::SolidColor) {
+            const Color c = camera->backgroundColor;
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                                   static_cast<Uint8>(c.b * 255), 255);
+            SDL_RenderClear(r);
+        }
+        for (Renderable* item : _drawList) {
+            if (!camera->Sees(item->GetGameObject()->Layer())) continue;
+            item->Draw(*camera);
+            _lastOrder.push_back(item);
+        }
     }
+    if (_overlayPass) _overlayPass();
     display->Present();
     ++_framesDrawn;
 }

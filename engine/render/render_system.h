@@ -2,6 +2,7 @@
 // Draws the frame: every camera by depth, and for each the active renderables by sorting order,
 // then z (farther first), then hierarchy order. Headless runs draw only when asked to.
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,10 @@ public:
     // Draws and presents the current state of the scene at once.
     void RenderNow();
     int FramesDrawn() const { return _framesDrawn; }
+    // Drawn over every camera's picture (screen-overlay canvases); one pass, set by the UI layer.
+    void SetOverlayPass(std::function<void()> pass) { _overlayPass = std::move(pass); }
+    // What the last frame drew, for tests: renderables in drawing order (all cameras).
+    const std::vector<const Renderable*>& LastDrawOrder() const { return _lastOrder; }
 
 private:
     void Collect();
@@ -28,6 +33,8 @@ private:
     bool _everyFrame = true;
     int _framesDrawn = 0;
     std::vector<Renderable*> _drawList;  // reused every frame
+    std::vector<const Renderable*> _lastOrder;
+    std::function<void()> _overlayPass;
 };
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -12,42 +16,157 @@
 
 namespace engine {
 namespace {
+
 std::unordered_map<std::string, std::weak_ptr<Sprite>>& Cache() {
     static std::unordered_map<std::string, std::weak_ptr<Sprite>> cache;
     return cache;
 }
-}  // namespace
 
-Sprite::Sprite(SDL_Texture* texture, int width, int height, std::string name)
-    : _texture(texture), _width(width), _height(height), _name(std::move(name)) {}
-
-Sprite::~Sprite() {
-    if (_texture) SDL_DestroyTexture(_texture);
-}
-
-std::shared_ptr<Sprite> Sprite::Load(std::string_view relativePath) {
-    const std::string key(relativePath);
-    if (auto it = Cache().find(key); it != Cache().end())
-        if (auto alive = it->second.lock()) return alive;
+SDL_Renderer* CurrentRenderer() {
     Engine* e = Engine::Current();
     Display* display = e ? e->FindService<Display>() : nullptr;
-    if (!display || !display->IsOpen()) {
-        Log::Warning("sprite: no display to load " + key);
-        return nullptr;
+    return display && display->IsOpen() ? display->Renderer() : nullptr;
+}
+
+// Grey: desaturated and darkened. Bright: lightened towards white.
+void ApplyMaterial(SDL_Surface* s, Material m) {
+    auto* pixels = static_cast<Uint32*>(s->pixels);
+    const int count = s->pitch / 4 * s->h;
+    for (int i = 0; i < count; ++i) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(pixels[i], s->format, &r, &g, &b, &a);
+        if (m == Material::Grey) {
+            const auto lum = static_cast<Uint8>((0.30f * r + 0.59f * g + 0.11f * b) * 0.72f);
+            r = g = b = lum;
+        } else {
+            r = static_cast<Uint8>(r + (255 - r) * 0.38f);
+            g = static_cast<Uint8>(g + (255 - g) * 0.38f);
+            b = static_cast<Uint8>(b + (255 - b) * 0.38f);
+        }
+        pixels[i] = SDL_MapRGBA(s->format, r, g, b, a);
     }
-    SDL_Texture* texture = IMG_LoadTexture(display->Renderer(), Resources::PathOf(key).c_str());
-    if (!texture) {
-        Log::Warning("sprite: cannot load " + key + ": " + IMG_GetError());
-        return nullptr;
+}
+
+std::vector<Sprite*>& LiveSprites() {
+    static std::vector<Sprite*> live;
+    return live;
+}
+
+}  // namespace
+
+Sprite::Sprite() { LiveSprites().push_back(this); }
+
+Sprite::~Sprite() {
+    std::erase(LiveSprites(), this);
+    DropTextures();
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+void Sprite::DropTextures() {
+    for (SDL_Texture*& t : _textures) {
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
     }
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    auto sprite = std::make_shared<Sprite>(texture, w, h, key);
+}
+
+void Sprite::SetSurface(SDL_Surface* surface) {
+    DropTextures();
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    _rasterWidth = _surface ? _surface->w : 0;
+    _rasterHeight = _surface ? _surface->h : 0;
+}
+
+void Sprite::Rasterise(int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        Log::Warning("sprite: cannot rasterise " + _name + ": " + IMG_GetError());
+        return;
+    }
+    SetSurface(s);
+}
+
+std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
+    const std::string key(path);
+    if (auto it = Cache().find(key); it != Cache().end())
+        if (auto alive = it->second.lock()) return alive;
+    const std::string file = key.starts_with('/') ? key : Resources::PathOf(key);
+    auto sprite = std::shared_ptr<Sprite>(new Sprite());
+    sprite->_name = key;
+    if (key.ends_with(".svg")) {
+        std::ifstream in(file, std::ios::binary);
+        sprite->_svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (sprite->_svg.empty()) {
+            Log::Warning("sprite: cannot read " + key);
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(sprite->_svg.data(), static_cast<int>(sprite->_svg.size()));
+        SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!natural) {
+            Log::Warning("sprite: not an SVG image: " + key);
+            return nullptr;
+        }
+        sprite->_width = natural->w;
+        sprite->_height = natural->h;
+        sprite->SetSurface(natural);
+    } else {
+        SDL_Surface* s = IMG_Load(file.c_str());
+        if (!s) {
+            Log::Warning("sprite: cannot load " + key + ": " + IMG_GetError());
+            return nullptr;
+        }
+        sprite->_width = s->w;
+        sprite->_height = s->h;
+        sprite->SetSurface(s);
+    }
+    if (!sprite->_surface) return nullptr;
     Cache()[key] = sprite;
     return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string name) {
+    if (!surface) return nullptr;
+    auto sprite = std::shared_ptr<Sprite>(new Sprite());
+    sprite->_name = std::move(name);
+    sprite->_width = surface->w;
+    sprite->_height = surface->h;
+    sprite->SetSurface(surface);
+    return sprite->_surface ? sprite : nullptr;
+}
+
 void Sprite::ClearCache() { Cache().clear(); }
+
+void Sprite::ReleaseAllTextures() {
+    for (Sprite* sprite : LiveSprites()) sprite->DropTextures();
+}
+
+SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight, Material material) {
+    if (!_svg.empty()) {
+        // Re-rasterise only when drawn noticeably larger than the raster we have.
+        const int w = std::min(MAX_RASTER, static_cast<int>(std::ceil(pixelWidth)));
+        const int h = std::min(MAX_RASTER, static_cast<int>(std::ceil(pixelHeight)));
+        if (w > _rasterWidth * 1.1f + 1 || h > _rasterHeight * 1.1f + 1)
+            Rasterise(std::max(w, _rasterWidth), std::max(h, _rasterHeight));
+    }
+    SDL_Texture*& slot = _textures[static_cast<size_t>(material)];
+    if (slot || !_surface) return slot;
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer) return nullptr;
+    if (material == Material::Normal) {
+        slot = SDL_CreateTextureFromSurface(renderer, _surface);
+    } else {
+        SDL_Surface* variant = SDL_DuplicateSurface(_surface);
+        if (!variant) return nullptr;
+        ApplyMaterial(variant, material);
+        slot = SDL_CreateTextureFromSurface(renderer, variant);
+        SDL_FreeSurface(variant);
+    }
+    if (slot) SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+    return slot;
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/draw_utils.h"
 
 namespace engine {
 
@@ -18,22 +19,24 @@ Rect SpriteRenderer::WorldBounds() const {
     const Vec3 s = GetTransform()->LossyScale();
     const float hw = sprite->WorldWidth() * std::fabs(s.x) / 2;
     const float hh = sprite->WorldHeight() * std::fabs(s.y) / 2;
-    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+    const float r = GetTransform()->Rotation() * 3.14159265f / 180.0f;
+    const float c = std::fabs(std::cos(r)), n = std::fabs(std::sin(r));
+    const float ex = hw * c + hh * n, ey = hw * n + hh * c;
+    return {p.x - ex, p.y - ey, p.x + ex, p.y + ey};
 }
 
 void SpriteRenderer::Draw(const Camera& camera) {
     if (!sprite || color.a <= 0) return;
-    SDL_Renderer* r = Engine::Current()->Service<Display>().Renderer();
-    const Rect b = WorldBounds();
-    const Vec3 topLeft = camera.WorldToScreenPoint({b.xMin, b.yMax, 0});
-    const float ppu = camera.PixelsPerUnit();
-    const SDL_FRect dst{topLeft.x, topLeft.y, b.Width() * ppu, b.Height() * ppu};
-    auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetTextureColorMod(sprite->Texture(), channel(color.r), channel(color.g), channel(color.b));
-    SDL_SetTextureAlphaMod(sprite->Texture(), channel(color.a));
+    // The unrotated rectangle around the centre; SDL turns it (clockwise, screen y runs down).
     const Vec3 s = GetTransform()->LossyScale();
-    const int flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(r, sprite->Texture(), nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    const float ppu = camera.PixelsPerUnit();
+    const float w = sprite->WorldWidth() * std::fabs(s.x) * ppu;
+    const float h = sprite->WorldHeight() * std::fabs(s.y) * ppu;
+    if (w < 0.01f || h < 0.01f) return;
+    SDL_Texture* texture = sprite->TextureFor(w, h, material);
+    if (!texture) return;
+    const Vec3 centre = camera.WorldToScreenPoint(GetTransform()->Position());
+    DrawTexture(texture, centre.XY(), w, h, -GetTransform()->Rotation(), color, s.x < 0, s.y < 0);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Draws a sprite centred on its transform, scaled by the world scale and tinted.
+// Draws a sprite centred on its transform, turned, scaled by the world scale, tinted, with a material.
 
 #include <memory>
 
@@ -16,10 +16,11 @@ public:
 
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();
+    Material material = Material::Normal;
 
     float Opacity() const override { return color.a; }
     void SetOpacity(float alpha) override { color.a = alpha; }
-    // The sprite's area in world units, or an empty rectangle without a sprite.
+    // The sprite's axis-aligned area in world units, or an empty rectangle without a sprite.
     Rect WorldBounds() const;
     void Draw(const Camera& camera) override;
 };
