@@ -22,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/storage/save_store.h"
 #include "engine/storage/settings.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -113,6 +114,7 @@ bool Runtime::Boot() {
     if (!_engine.Service<FontLibrary>().Init()) return false;
     _engine.Service<Input>();
     _engine.Service<RenderSystem>().SetRenderEveryFrame(!_options.headless || _options.renderAlways);
+    _engine.Service<UiSystem>();
     HttpOf(_engine);
     Application::SetScreenNeverSleeps(true);
     return true;

@@ -12,7 +12,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -39,16 +44,33 @@ std::optional<double> Number(const Json& request, const char* key) {
     return v;
 }
 
+// A user-interface element's rectangle, a collider, a sprite, or the object's position.
 std::optional<Vec2> DefaultCentre(GameObject& object) {
-    Camera* camera = Camera::Main();
-    if (!camera) return std::nullopt;
-    Vec3 world = object.GetTransform()->Position();
-    if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
-        const Vec2 c = sprite->WorldBounds().Center();
-        world = {c.x, c.y, world.z};
+    if (!dynamic_cast<RectTransform*>(object.GetTransform()) && !object.GetComponent<BoxCollider2D>())
+        if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite)
+            if (Camera* camera = Camera::Main()) return camera->WorldToScreenPoint(sprite->WorldBounds().Center()).XY();
+    Vec2 centre;
+    if (!UiSystem::ScreenCentreOf(object, centre)) return std::nullopt;
+    return centre;
+}
+
+std::string PathOf(const Transform* t) {
+    std::string path = t->GetGameObject()->Name();
+    for (t = t->Parent(); t; t = t->Parent()) path = t->GetGameObject()->Name() + "/" + path;
+    return path;
+}
+
+// Visible texts by object path: user-interface labels and world labels.
+void CollectLabels(Transform* t, Json& out) {
+    GameObject* g = t->GetGameObject();
+    if (!g->ActiveInHierarchy()) return;
+    for (const auto& c : g->Components()) {
+        if (auto* label = dynamic_cast<Label*>(c.get()); label && label->IsActiveAndEnabled() && !label->Text().empty())
+            out[PathOf(t)] = label->Text();
+        if (auto* text = dynamic_cast<TextLabel*>(c.get()); text && text->IsActiveAndEnabled() && !text->Text().empty())
+            out[PathOf(t)] = text->Text();
     }
-    const Vec3 screen = camera->WorldToScreenPoint(world);
-    return Vec2{screen.x, screen.y};
+    for (Transform* child : t->Children()) CollectLabels(child, out);
 }
 
 }  // namespace
@@ -199,6 +221,10 @@ Json Harness::State() {
     state["scene"] = engine.scenes.ActiveSceneName();
     state["frame"] = engine.clock.frameCount;
     state["time"] = engine.clock.gameTime;
+    Json labels = Json::object();
+    for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
+        for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);
+    state["labels"] = std::move(labels);
     for (const auto& provider : Reg().providers) provider(state);
     return state;
 }
