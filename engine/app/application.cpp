@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/harness.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -113,6 +114,7 @@ bool Runtime::Boot() {
     if (!_engine.Service<Display>().Open(displayOptions)) return false;
     if (!_engine.Service<FontLibrary>().Init()) return false;
     _engine.Service<Input>();
+    _engine.Service<AudioSystem>();
     _engine.Service<RenderSystem>().SetRenderEveryFrame(!_options.headless || _options.renderAlways);
     _engine.Service<UiSystem>();
     HttpOf(_engine);

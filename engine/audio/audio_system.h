@@ -1,0 +1,103 @@
+#pragma once
+// AudioSystem: the engine's sound service over SDL_mixer, one per engine (engine.Service<AudioSystem>(),
+// or made by the first clip load or play). It opens the mixer at 44.1 kHz stereo with CHANNELS
+// channels, hands channels to sources, releases the ones that finished at the start of each frame
+// and logs every sound it starts. Without a sound device it stays silent: plays do nothing but are
+// logged all the same, so the game and its tests behave alike on a machine with no sound.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+class Engine;
+
+// One started sound, as the playback log keeps it.
+struct PlaybackEntry {
+    std::string clip;    // the clip's name
+    std::string source;  // the name of the source's object
+    double gameTime = 0;
+    uint64_t frame = 0;
+    bool oneShot = false;
+    bool loop = false;
+    bool muted = false;  // muted when it started
+};
+
+class AudioSystem {
+public:
+    static constexpr int FREQUENCY = 44100;
+    static constexpr int CHANNELS = 32;
+    static constexpr size_t LOG_CAPACITY = 256;
+
+    // Opens the mixer (starting SDL's audio if it is not running) and joins the current engine's
+    // frames. No device, or the mixer already held by another engine: one warning, then silent.
+    AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+    // Halts every channel, frees every clip's sound (clips held elsewhere go silent), closes the
+    // mixer and stops SDL's audio if it started it.
+    ~AudioSystem();
+
+    // The current engine's system, made on first use; nullptr outside a run.
+    static AudioSystem* Current();
+    // The current engine's system if it has one; never makes one.
+    static AudioSystem* Existing();
+
+    // False when silent.
+    bool HasDevice() const { return _device; }
+    // Channels held by a sound, playing or paused. One that ends on its own is let go at the
+    // start of the next frame.
+    int BusyChannels() const;
+
+    // The sounds started, oldest first: the last LOG_CAPACITY of them.
+    std::vector<PlaybackEntry> PlaybackLog() const;
+    void ClearPlaybackLog();
+
+private:
+    friend class AudioClip;
+    friend class AudioSource;
+
+    struct Channel {
+        const AudioSource* owner = nullptr;  // nullptr: free
+        std::shared_ptr<AudioClip> clip;     // held while it plays, so a dropped clip plays out
+        float scale = 1;
+        bool oneShot = false;
+    };
+
+    void Open();
+    void ReleaseFinished();
+    void Release(int channel);
+    int FreeChannel() const;
+    void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, bool loop);
+
+    // For AudioSource. Start returns the channel used, or -1 (silent, refused or no channel free);
+    // a main sound goes on `reuse` when that is still the source's own.
+    int Start(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float scale, int reuse);
+    bool IsPlaying(const AudioSource& source, int channel) const;
+    void StopAll(const AudioSource& source);
+    void PauseAll(const AudioSource& source, bool paused);
+    void ApplyVolume(const AudioSource& source);
+
+    // For AudioClip.
+    std::shared_ptr<AudioClip> LoadClip(const std::string& path);
+    void ForgetClip(const std::string& path);
+
+    Engine* _engine = nullptr;
+    int _hookId = 0;
+    bool _device = false;
+    bool _audioStarted = false;
+    std::array<Channel, CHANNELS> _channels;
+    std::unordered_map<std::string, std::weak_ptr<AudioClip>> _clips;
+    std::vector<PlaybackEntry> _log;  // a ring of LOG_CAPACITY entries, made up front
+    size_t _logStart = 0;
+    size_t _logCount = 0;
+};
+
+}  // namespace engine
