@@ -1,12 +1,15 @@
 #include "engine/app/harness.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <istream>
 #include <map>
 #include <ostream>
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -151,6 +154,18 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         StepFrames(static_cast<int>(std::ceil(*s / FixedDt() - 1e-9)));
         return progress();
     }
+    if (name == "wait") {
+        // Real-time frames: lets a person or a window test (xdotool) act on the window meanwhile.
+        const auto s = Number(request, "s");
+        if (!s || *s < 0 || *s > 600) return MakeError("wait needs \"s\" from 0 to 600");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*s);
+        while (std::chrono::steady_clock::now() < end && !_runtime.QuitRequested()) {
+            const auto next = std::chrono::steady_clock::now() + std::chrono::duration<double>(FixedDt());
+            StepFrames(1);
+            std::this_thread::sleep_until(next);
+        }
+        return progress();
+    }
     if (name == "press" || name == "move" || name == "release") {
         const auto x = Number(request, "x");
         const auto y = Number(request, "y");
@@ -225,6 +240,11 @@ Json Harness::State() {
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);
     state["labels"] = std::move(labels);
+    Json sounds = Json::array();
+    if (AudioSystem* audio = engine.FindService<AudioSystem>())
+        for (const PlaybackEntry& entry : audio->PlaybackLog())
+            sounds.push_back({{"clip", entry.clip}, {"source", entry.source}, {"time", entry.gameTime}});
+    state["sounds"] = std::move(sounds);
     for (const auto& provider : Reg().providers) provider(state);
     return state;
 }

@@ -19,6 +19,7 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
             R"({"cmd":"tap","path":"Demo/Board/Cell40"})",
             R"({"cmd":"press","x":-2.96,"y":3.31,"space":"world"})",
             R"({"cmd":"release","x":-2.96,"y":3.31,"space":"world"})",
+            R"({"cmd":"tap","path":"Hud/TopBar/ColorButton"})",
             R"({"cmd":"key","name":"back"})",
             R"({"cmd":"pause"})",
             R"({"cmd":"resume"})",
@@ -29,7 +30,7 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
         },
         dir);
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 14u) << "one answer a line, nothing after quit";
+    ASSERT_EQ(run.answers.size(), 15u) << "one answer a line, nothing after quit";
     EXPECT_EQ(run.answers[0]["ok"], true);
     EXPECT_EQ(run.answers[0]["frame"], 3);
     for (int bad : {1, 2, 3}) {
@@ -39,13 +40,15 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
     }
     EXPECT_EQ(run.answers[4]["frame"], 63) << "one second at the fixed step of 1/60";
 
-    const engine::Json& state = run.answers[11];
+    const engine::Json& state = run.answers[12];
     EXPECT_EQ(state["scene"], "Demo");
     EXPECT_EQ(state["demo"]["filled"], (engine::Json{40, 0})) << "the tap and the press reached the board";
     EXPECT_GE(state["demo"]["seconds"].get<int>(), 1) << "the routine counts game seconds";
-    EXPECT_EQ(state["labels"]["Demo/Counter"], "已放 2 块");
+    EXPECT_EQ(state["labels"]["Hud/TopBar/Score"], "2");
+    EXPECT_EQ(state["labels"]["Hud/TopBar/ColorButton/Text"], "换颜色") << "user-interface labels are listed";
+    EXPECT_EQ(state["demo"]["color"], 1) << "the tap on the button clicked it";
 
-    EXPECT_EQ(run.answers[12]["ok"], true);
+    EXPECT_EQ(run.answers[13]["ok"], true);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a real PNG frame";
     EXPECT_TRUE(std::filesystem::exists(dir / "blockpuzzle.log"));
     std::filesystem::remove_all(dir);
