@@ -1,0 +1,277 @@
+#include "engine/animation/skeleton_data.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+namespace {
+
+// Keyed by the full path, so two asset folders never share an entry.
+std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>& Cache() {
+    static std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> cache;
+    return cache;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The member's number, `fallback` when absent; false when present but not a number.
+bool ReadNumber(const Json& object, const char* key, float fallback, float& out) {
+    out = fallback;
+    auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!it->is_number()) return false;
+    out = it->get<float>();
+    return true;
+}
+
+// [x, y], or a single number for both when `uniform` allows it.
+bool ReadVec2(const Json& value, bool uniform, Vec2& out) {
+    if (uniform && value.is_number()) {
+        out = {value.get<float>(), value.get<float>()};
+        return true;
+    }
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+    out = {value[0].get<float>(), value[1].get<float>()};
+    return true;
+}
+
+bool PropertyOf(const std::string& name, SkeletonData::Property& out) {
+    using P = SkeletonData::Property;
+    if (name == "position") out = P::Position;
+    else if (name == "scale") out = P::Scale;
+    else if (name == "rotation") out = P::Rotation;
+    else if (name == "opacity") out = P::Opacity;
+    else return false;
+    return true;
+}
+
+bool ReadKey(const Json& json, SkeletonData::Property property, SkeletonData::Key& out) {
+    using P = SkeletonData::Property;
+    if (!json.is_array() || json.empty()) return false;
+    for (const Json& n : json)
+        if (!n.is_number()) return false;
+    out.time = json[0].get<float>();
+    if (out.time < 0) return false;
+    const size_t n = json.size();
+    switch (property) {
+        case P::Position:
+            if (n != 3) return false;
+            out.value = {json[1].get<float>(), json[2].get<float>()};
+            return true;
+        case P::Scale:
+            if (n == 2) out.value = {json[1].get<float>(), json[1].get<float>()};
+            else if (n == 3) out.value = {json[1].get<float>(), json[2].get<float>()};
+            else return false;
+            return true;
+        case P::Rotation:
+        case P::Opacity:
+            if (n != 2) return false;
+            out.value = {json[1].get<float>(), 0};
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
+    const std::string full = !path.empty() && path.front() == '/' ? std::string(path) : Resources::PathOf(path);
+    if (auto it = Cache().find(full); it != Cache().end()) return it->second;
+    std::optional<std::string> text = ReadFile(full);
+    if (!text) {
+        Log::Error("skeleton: cannot read " + std::string(path));
+        return nullptr;
+    }
+    auto data = Parse(*text, path);
+    if (data) Cache()[full] = data;
+    return data;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, std::string_view source) {
+    std::optional<Json> root = ParseJson(text);
+    std::string error;
+    auto data = std::make_shared<SkeletonData>();
+    if (!root) error = "not valid JSON";
+    else if (!data->Read(*root, error) && error.empty()) error = "malformed";
+    if (!error.empty()) {
+        Log::Error("skeleton: " + std::string(source) + ": " + error);
+        return nullptr;
+    }
+    return data;
+}
+
+void SkeletonData::ClearCache() { Cache().clear(); }
+
+bool SkeletonData::Read(const Json& root, std::string& error) {
+    if (!root.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    auto parts = root.find("parts");
+    if (parts == root.end() || !parts->is_array()) {
+        error = "no \"parts\" list";
+        return false;
+    }
+    for (const Json& part : *parts)
+        if (!ReadPart(part, error)) return false;
+    auto animations = root.find("animations");
+    if (animations == root.end()) return true;
+    if (!animations->is_array()) {
+        error = "\"animations\" is not a list";
+        return false;
+    }
+    for (const Json& animation : *animations)
+        if (!ReadAnimation(animation, error)) return false;
+    return true;
+}
+
+bool SkeletonData::ReadPart(const Json& json, std::string& error) {
+    Part part;
+    auto name = json.is_object() ? json.find("name") : json.end();
+    if (!json.is_object() || name == json.end() || !name->is_string() || name->get<std::string>().empty()) {
+        error = "part " + std::to_string(_parts.size()) + " has no name";
+        return false;
+    }
+    part.name = name->get<std::string>();
+    const std::string where = "part '" + part.name + "'";
+    if (FindPart(part.name) >= 0) {
+        error = where + " is declared twice";
+        return false;
+    }
+    if (auto parent = json.find("parent"); parent != json.end()) {
+        part.parent = parent->is_string() ? FindPart(parent->get<std::string>()) : -1;
+        if (part.parent < 0) {
+            error = where + ": the parent must be a part listed before it";
+            return false;
+        }
+    }
+    if (auto sprite = json.find("sprite"); sprite != json.end()) {
+        if (!sprite->is_string()) {
+            error = where + ": \"sprite\" is not a path";
+            return false;
+        }
+        part.sprite = sprite->get<std::string>();
+    }
+    if (auto position = json.find("position"); position != json.end() && !ReadVec2(*position, false, part.position)) {
+        error = where + ": \"position\" is not [x, y]";
+        return false;
+    }
+    if (auto scale = json.find("scale"); scale != json.end() && !ReadVec2(*scale, true, part.scale)) {
+        error = where + ": \"scale\" is not a number or [x, y]";
+        return false;
+    }
+    float order = 0;
+    if (!ReadNumber(json, "rotation", 0, part.rotation) || !ReadNumber(json, "opacity", 1, part.opacity) ||
+        !ReadNumber(json, "order", 0, order)) {
+        error = where + ": rotation, opacity and order must be numbers";
+        return false;
+    }
+    part.order = static_cast<int>(order);
+    _parts.push_back(std::move(part));
+    return true;
+}
+
+bool SkeletonData::ReadAnimation(const Json& json, std::string& error) {
+    Animation animation;
+    auto name = json.is_object() ? json.find("name") : json.end();
+    if (!json.is_object() || name == json.end() || !name->is_string() || name->get<std::string>().empty()) {
+        error = "animation " + std::to_string(_animations.size()) + " has no name";
+        return false;
+    }
+    animation.name = name->get<std::string>();
+    const std::string where = "animation '" + animation.name + "'";
+    if (FindAnimation(animation.name)) {
+        error = where + " is declared twice";
+        return false;
+    }
+    float lastKey = 0;
+    if (auto tracks = json.find("tracks"); tracks != json.end()) {
+        if (!tracks->is_object()) {
+            error = where + ": \"tracks\" is not an object of parts";
+            return false;
+        }
+        for (auto partTracks = tracks->begin(); partTracks != tracks->end(); ++partTracks) {
+            const int part = FindPart(partTracks.key());
+            if (part < 0) {
+                error = where + ": no part '" + partTracks.key() + "'";
+                return false;
+            }
+            if (!partTracks->is_object()) {
+                error = where + ", part '" + partTracks.key() + "': not an object of properties";
+                return false;
+            }
+            for (auto keys = partTracks->begin(); keys != partTracks->end(); ++keys) {
+                const std::string what = where + ", part '" + partTracks.key() + "', " + keys.key();
+                Track track;
+                track.part = part;
+                if (!PropertyOf(keys.key(), track.property)) {
+                    error = what + ": unknown property (position, scale, rotation or opacity)";
+                    return false;
+                }
+                if (!keys->is_array() || keys->empty()) {
+                    error = what + ": not a list of keys";
+                    return false;
+                }
+                for (const Json& k : *keys) {
+                    Key key;
+                    if (!ReadKey(k, track.property, key)) {
+                        error = what + ": a key is not [time, value...] of the right size";
+                        return false;
+                    }
+                    if (!track.keys.empty() && key.time < track.keys.back().time) {
+                        error = what + ": keys are out of time order";
+                        return false;
+                    }
+                    track.keys.push_back(key);
+                }
+                lastKey = std::max(lastKey, track.keys.back().time);
+                animation.tracks.push_back(std::move(track));
+            }
+        }
+    }
+    if (!ReadNumber(json, "duration", lastKey, animation.duration) || animation.duration < 0) {
+        error = where + ": \"duration\" is not a number of seconds";
+        return false;
+    }
+    _animations.push_back(std::move(animation));
+    return true;
+}
+
+int SkeletonData::FindPart(std::string_view name) const {
+    for (size_t i = 0; i < _parts.size(); ++i)
+        if (_parts[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SkeletonData::Animation* SkeletonData::FindAnimation(std::string_view name) const {
+    for (const Animation& a : _animations)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+Vec2 SkeletonData::Sample(const Track& track, float time) {
+    const std::vector<Key>& keys = track.keys;
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    // The first key after `time`; its predecessor starts the segment.
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    const Key& b = *next;
+    const Key& a = *(next - 1);
+    const float span = b.time - a.time;
+    const float u = span > 0 ? (time - a.time) / span : 1;
+    return a.value + (b.value - a.value) * u;
+}
+
+}  // namespace engine

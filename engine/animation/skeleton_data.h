@@ -1,0 +1,100 @@
+#pragma once
+// SkeletonData: a 2D cut-out skeleton read from a JSON asset: parts (a sprite each, or none) in a
+// hierarchy with a set-up pose, and named animations of linear keyframe tracks. Immutable once
+// loaded, cached per file and shared by every skeleton that uses it.
+//
+// Asset format (unknown members are ignored; anything else wrong rejects the whole asset):
+//
+//   {
+//     "parts": [                               // a parent before its children
+//       { "name": "root" },                    // name: required, unique
+//       { "name": "star", "parent": "root",    // parent: an earlier part; absent = the skeleton object
+//         "sprite": "sprites/sparkle.svg",     // relative to the assets folder; absent = no visual
+//         "position": [0, 0.1],                // local, world units (default [0, 0])
+//         "scale": 0.5,                        // a number or [x, y] (default 1)
+//         "rotation": 0,                       // degrees counter-clockwise (default 0)
+//         "opacity": 1,                        // 0..1, of this part only (default 1)
+//         "order": 2 }                         // drawing order among the parts (default 0)
+//     ],
+//     "animations": [
+//       { "name": "animation",                 // required, unique
+//         "duration": 0.4,                     // seconds; default: the last key's time
+//         "tracks": {
+//           "star": {                          // a part's name
+//             "position": [[0, 0, 0], [0.2, 0, 0.5]],   // keys [time, x, y]
+//             "scale":    [[0, 0.2], [0.4, 1, 1.2]],    // keys [time, s] or [time, x, y]
+//             "rotation": [[0, 0], [0.4, 180]],         // keys [time, degrees], no wrap-around
+//             "opacity":  [[0, 1], [0.4, 0]] } } }      // keys [time, alpha]
+//     ]
+//   }
+//
+// Keys hold values in the part's local space (not offsets from the set-up pose), in time order.
+// Between keys a value moves linearly; before the first key it holds the first, after the last it
+// holds the last. What an animation does not key stays as the set-up pose left it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SkeletonData {
+public:
+    enum class Property { Position, Scale, Rotation, Opacity };
+
+    struct Part {
+        std::string name;
+        int parent = -1;  // index of an earlier part, or -1
+        std::string sprite;
+        Vec2 position;
+        Vec2 scale{1, 1};
+        float rotation = 0;
+        float opacity = 1;
+        int order = 0;
+    };
+    struct Key {
+        float time = 0;
+        Vec2 value;  // rotation and opacity use x
+    };
+    struct Track {
+        int part = 0;
+        Property property = Property::Position;
+        std::vector<Key> keys;  // never empty, times never decrease
+    };
+    struct Animation {
+        std::string name;
+        float duration = 0;
+        std::vector<Track> tracks;
+    };
+
+    // The skeleton of an asset path (relative to the assets folder, or absolute), cached; nullptr
+    // with a log line when the file is missing or malformed. Failures are not cached.
+    static std::shared_ptr<const SkeletonData> Load(std::string_view path);
+    // From JSON text; nullptr with a log line naming `source` when malformed.
+    static std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view source);
+    // Forgets every cached skeleton (assets changed on disk).
+    static void ClearCache();
+
+    const std::vector<Part>& Parts() const { return _parts; }
+    const std::vector<Animation>& Animations() const { return _animations; }
+    // Index of a part, or -1.
+    int FindPart(std::string_view name) const;
+    // An animation by name, or nullptr.
+    const Animation* FindAnimation(std::string_view name) const;
+    // The track's value at `time`, interpolated linearly.
+    static Vec2 Sample(const Track& track, float time);
+
+private:
+    bool Read(const Json& root, std::string& error);
+    bool ReadPart(const Json& json, std::string& error);
+    bool ReadAnimation(const Json& json, std::string& error);
+
+    std::vector<Part> _parts;
+    std::vector<Animation> _animations;
+};
+
+}  // namespace engine
