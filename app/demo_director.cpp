@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/demo_piece.h"
+#include "engine/animation/particle_system.h"
+#include "engine/animation/skeleton_animation.h"
 #include "engine/app/harness.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -242,9 +244,35 @@ bool DemoDirector::FillAt(Vec3 world, int color) {
     block->GetTransform()->SetLocalScale({0, 0, 1});
     AddSprite(block, BLOCK_SPRITES[color], 3);
     Tweens::Scale(block->GetTransform(), {1, 1, 1}, 0.5f).SetEase(Ease::OutBack);
+    PlayEffects(block->GetTransform()->Position(), color);
     Log::Info("demo: filled square " + std::to_string(id));
     ShowCount();
     return true;
+}
+
+void DemoDirector::PlayEffects(Vec3 at, int color) {
+    // A sparkle where the block lands and a burst of its colour; both clean up after themselves.
+    GameObject* sparkle = GameObject::Create("PutDown", GetTransform());
+    sparkle->GetTransform()->SetPosition({at.x, at.y, -2});
+    auto* skeleton = sparkle->AddComponent<SkeletonAnimation>("skeletons/put_down.json");
+    skeleton->sortingOrder = 20;
+    skeleton->SetAnimation(0, "animation", false);
+    Destroy(sparkle, 1.0);
+
+    GameObject* burst = GameObject::Create("Burst", GetTransform());
+    burst->GetTransform()->SetPosition({at.x, at.y, -2});
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->sortingOrder = 19;
+    particles->emissionCount = 14;
+    particles->lifetime = 0.55f;
+    particles->startSpeedMin = 1.5f;
+    particles->startSpeedMax = 3.5f;
+    particles->gravity = 6;
+    particles->startSize = 0.18f;
+    particles->endSize = 0.04f;
+    particles->startColor = Color::Hex(BLOCK_COLORS[color]);
+    particles->endColor = Color::Hex(BLOCK_COLORS[color], 0);
+    Destroy(burst, 2.0);
 }
 
 void DemoDirector::ShowCount() {

@@ -48,6 +48,7 @@ private:
     void BuildTray();
     void BuildHud();
     void ShowCount();
+    void PlayEffects(engine::Vec3 at, int color);
 
     engine::Ref<engine::Transform> _board;
     engine::Ref<engine::TextLabel> _clock;

@@ -168,8 +168,11 @@ void Runtime::PollWindowEvents() {
             case SDL_APP_WILLENTERBACKGROUND: DeliverPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: DeliverPause(false); break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) DeliverPause(true);
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED) DeliverPause(false);
+                // Losing the focus or being minimised is the desktop's "going to the background".
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    DeliverPause(true);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    DeliverPause(false);
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && display) display->RefreshSize();
                 break;
             case SDL_MOUSEBUTTONDOWN:

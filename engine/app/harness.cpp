@@ -18,6 +18,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -240,6 +241,13 @@ Json Harness::State() {
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);
     state["labels"] = std::move(labels);
+    Json dialogs = Json::array();
+    if (UiSystem* ui = engine.FindService<UiSystem>())
+        for (Canvas* canvas : ui->Canvases())
+            if (canvas->holdsDialogs)
+                for (Transform* child : canvas->GetTransform()->Children())
+                    if (child->GetGameObject()->ActiveInHierarchy()) dialogs.push_back(child->GetGameObject()->Name());
+    state["dialogs"] = std::move(dialogs);
     Json sounds = Json::array();
     if (AudioSystem* audio = engine.FindService<AudioSystem>())
         for (const PlaybackEntry& entry : audio->PlaybackLog())

@@ -25,6 +25,7 @@ public:
     Ref<Camera> worldCamera;    // camera mode: the camera that draws it (none: drawn as an overlay)
     float planeDistance = 100;  // camera mode: distance in front of the camera
     float scaleFactor = 1;      // canvas units to screen pixels (the scaler sets it)
+    bool holdsDialogs = false;  // its active children are dialogs (the harness lists them)
 
     bool IsOverlay() const;
     bool IsRootCanvas() const;
