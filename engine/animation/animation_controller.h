@@ -39,6 +39,9 @@ public:
     // Empty before any state exists.
     const std::string& CurrentStateName() const;
     bool IsInState(std::string_view name) const;
+    // The controller has a state / a bool parameter of that name.
+    bool HasState(std::string_view name) const { return FindState(name) >= 0; }
+    bool HasBool(std::string_view name) const { return FindParameter(name) >= 0; }
     // Time in the state over its duration: clamped to 1 for one-shot states, growing past 1 for
     // looping ones; 1 for a state of no duration, 0 with no state.
     float NormalizedTime() const;

@@ -21,8 +21,10 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
     return CurrentWorld().NewObject(std::move(name), ObjectScope::Scene, parent, std::move(transform));
 }
 
-GameObject* GameObject::CreateTemplate(std::string name) {
-    return CurrentWorld().NewObject(std::move(name), ObjectScope::Template, nullptr);
+GameObject* GameObject::CreateTemplate(std::string name) { return CreateTemplate(std::move(name), nullptr); }
+
+GameObject* GameObject::CreateTemplate(std::string name, std::unique_ptr<Transform> transform) {
+    return CurrentWorld().NewObject(std::move(name), ObjectScope::Template, nullptr, std::move(transform));
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) { return CurrentWorld().Find(nameOrPath); }

@@ -28,6 +28,7 @@ public:
     static GameObject* CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent = nullptr);
     // Makes a prototype object in the template store; clone it with Instantiate.
     static GameObject* CreateTemplate(std::string name);
+    static GameObject* CreateTemplate(std::string name, std::unique_ptr<Transform> transform);
     // First active object of the loaded scene or the persistent set named `name`; a path "A/B"
     // starts at a root object named A.
     static GameObject* Find(std::string_view nameOrPath);

@@ -1,0 +1,120 @@
+#include "framework/record_archive.h"
+
+#include <cmath>
+#include <memory>
+
+namespace VexFramework {
+using engine::Json;
+
+RecordArchive::RecordArchive(const Json& source, std::string where)
+    : RecordArchive(source, std::move(where), std::make_shared<std::vector<std::string>>()) {}
+
+RecordArchive::RecordArchive(const Json& source, std::string where, std::shared_ptr<std::vector<std::string>> problems)
+    : _source(&source), _where(std::move(where)), _problems(std::move(problems)) {}
+
+RecordArchive::RecordArchive() : _problems(std::make_shared<std::vector<std::string>>()) {}
+
+const Json* RecordArchive::Find(const char* name) const {
+    if (!_source || !_source->is_object()) return nullptr;
+    auto it = _source->find(name);
+    return it == _source->end() ? nullptr : &*it;
+}
+
+void RecordArchive::Problem(const std::string& name, const char* what) {
+    _problems->push_back(_where + "." + name + " " + what);
+}
+
+bool RecordArchive::ReadInt(const Json& value, int32_t& out) {
+    if (value.is_number_integer()) {
+        const auto wide = value.get<int64_t>();
+        if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return false;
+        if (wide < INT32_MIN || wide > INT32_MAX) return false;
+        out = static_cast<int32_t>(wide);
+        return true;
+    }
+    // A whole number written as 3.0 reads as 3; anything else is refused.
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return false;
+        out = static_cast<int32_t>(d);
+        return true;
+    }
+    return false;
+}
+
+void RecordArchive::operator()(const char* name, bool& v) {
+    if (!IsReading()) {
+        _out[name] = v;
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    if (!f->is_boolean()) return Problem(name, "is not true or false");
+    v = f->get<bool>();
+}
+
+void RecordArchive::operator()(const char* name, int32_t& v) {
+    if (!IsReading()) {
+        _out[name] = v;
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    int32_t read = 0;
+    if (!ReadInt(*f, read)) return Problem(name, "is not a 32-bit whole number");
+    v = read;
+}
+
+void RecordArchive::operator()(const char* name, int64_t& v) {
+    if (!IsReading()) {
+        _out[name] = v;
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    if (!f->is_number_integer() || (f->is_number_unsigned() && f->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)))
+        return Problem(name, "is not a whole number");
+    v = f->get<int64_t>();
+}
+
+void RecordArchive::operator()(const char* name, double& v) {
+    if (!IsReading()) {
+        _out[name] = std::isfinite(v) ? Json(v) : Json(0.0);
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    if (!f->is_number() || !std::isfinite(f->get<double>())) return Problem(name, "is not a number");
+    v = f->get<double>();
+}
+
+void RecordArchive::operator()(const char* name, float& v) {
+    double wide = v;
+    (*this)(name, wide);
+    if (IsReading()) v = static_cast<float>(wide);
+}
+
+void RecordArchive::operator()(const char* name, std::string& v) {
+    if (!IsReading()) {
+        _out[name] = v;
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    if (!f->is_string()) return Problem(name, "is not text");
+    v = f->get<std::string>();
+}
+
+void RecordArchive::operator()(const char* name, DateTime& v) {
+    if (!IsReading()) {
+        _out[name] = v.ToString();
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    auto parsed = f->is_string() ? DateTime::Parse(f->get<std::string>()) : std::nullopt;
+    if (!parsed) return Problem(name, "is not a date");
+    v = *parsed;
+}
+
+}  // namespace VexFramework

@@ -1,0 +1,120 @@
+#pragma once
+// Reads and writes a record's fields by name with one list of fields per record:
+//
+//   void Visit(RecordArchive& a) { a("score", score); a("vaildColors", vaildColors); a("squares", squares); }
+//
+// Writing gives a JSON object with the fields in that order. Reading takes each field that is there
+// and of the right type; a missing field keeps its default (an older record), a field of the wrong
+// type keeps its default and is noted in Problems(), so one bad field never loses the others.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "framework/date_time.h"
+
+namespace VexFramework {
+
+class RecordArchive;
+
+template <class R>
+concept ArchiveRecord = requires(R r, RecordArchive& a) { r.Visit(a); };
+
+class RecordArchive {
+public:
+    // A reader over `source`; `where` names the record in problem notes.
+    RecordArchive(const engine::Json& source, std::string where);
+    // A writer.
+    RecordArchive();
+
+    bool IsReading() const { return _source != nullptr; }
+    const engine::Json& Result() const { return _out; }
+    const std::vector<std::string>& Problems() const { return *_problems; }
+
+    void operator()(const char* name, bool& v);
+    void operator()(const char* name, int32_t& v);
+    void operator()(const char* name, int64_t& v);
+    void operator()(const char* name, float& v);
+    void operator()(const char* name, double& v);
+    void operator()(const char* name, std::string& v);
+    void operator()(const char* name, DateTime& v);
+
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(const char* name, E& v) {
+        auto raw = static_cast<int32_t>(v);
+        (*this)(name, raw);
+        v = static_cast<E>(raw);
+    }
+
+    template <ArchiveRecord R>
+    void operator()(const char* name, R& record) {
+        if (!IsReading()) {
+            RecordArchive child;
+            record.Visit(child);
+            _out[name] = child._out;
+            return;
+        }
+        const engine::Json* field = Find(name);
+        if (!field) return;
+        if (!field->is_object()) return Problem(name, "is not an object");
+        RecordArchive child(*field, _where + "." + name, _problems);
+        record.Visit(child);
+    }
+
+    template <class V>
+    void operator()(const char* name, std::vector<V>& list) {
+        if (!IsReading()) {
+            engine::Json array = engine::Json::array();
+            for (V& item : list) array.push_back(WriteValue(item));
+            _out[name] = std::move(array);
+            return;
+        }
+        const engine::Json* field = Find(name);
+        if (!field) return;
+        if (!field->is_array()) return Problem(name, "is not a list");
+        std::vector<V> read;
+        read.reserve(field->size());
+        for (size_t i = 0; i < field->size(); ++i) {
+            V item{};
+            if (ReadValue((*field)[i], std::string(name) + "[" + std::to_string(i) + "]", item))
+                read.push_back(std::move(item));
+        }
+        list = std::move(read);
+    }
+
+    // Reads one field of a record from `source` (for records read by hand).
+    static bool ReadInt(const engine::Json& value, int32_t& out);
+
+private:
+    RecordArchive(const engine::Json& source, std::string where, std::shared_ptr<std::vector<std::string>> problems);
+    const engine::Json* Find(const char* name) const;
+    void Problem(const std::string& name, const char* what);
+
+    template <class V>
+    engine::Json WriteValue(V& item) {
+        RecordArchive w;
+        w("v", item);
+        return w._out["v"];
+    }
+    template <class V>
+    bool ReadValue(const engine::Json& value, const std::string& name, V& item) {
+        engine::Json holder = engine::Json::object();
+        holder["v"] = value;
+        RecordArchive r(holder, _where + "." + name, _problems);
+        const size_t before = _problems->size();
+        r("v", item);
+        return _problems->size() == before;
+    }
+
+    const engine::Json* _source = nullptr;
+    engine::Json _out = engine::Json::object();
+    std::string _where;
+    std::shared_ptr<std::vector<std::string>> _problems;
+};
+
+}  // namespace VexFramework

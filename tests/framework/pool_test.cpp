@@ -1,0 +1,65 @@
+#include "engine/core/transform.h"
+#include "framework/pool_manager.h"
+#include "framework/template_library.h"
+#include "tests/framework/framework_fixture.h"
+
+namespace VexFramework {
+namespace {
+
+class Marker : public engine::Component {
+public:
+    ENGINE_COMPONENT(Marker)
+};
+
+class PoolTest : public FrameworkFixture {
+protected:
+    void SetUp() override {
+        TemplateLibrary::Register("Block", [](engine::GameObject& root) { root.AddComponent<Marker>(); });
+        templates = {"Block"};
+        Boot();
+        pool = PoolManager::Instance();
+    }
+    PoolManager* pool = nullptr;
+};
+
+TEST_F(PoolTest, ReusesTheLastRecycledInstanceFirst) {
+    engine::GameObject* board = engine::GameObject::Create("board");
+    engine::GameObject* a = pool->CreateObject("Block", board->GetTransform());
+    engine::GameObject* b = pool->CreateObject("Block");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b) << "nothing recycled in between: two clones";
+    EXPECT_EQ(a->Name(), "Block") << "clones carry the template's name exactly";
+    EXPECT_EQ(a->GetTransform()->Parent(), board->GetTransform());
+    EXPECT_EQ(b->GetTransform()->Parent(), pool->GetTransform()) << "no parent: under the pool";
+    pool->Recycle(a);
+    pool->Recycle(b);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_EQ(a->GetTransform()->Parent(), pool->GetTransform());
+    Marker* reused = pool->CreateObject<Marker>("Block", board->GetTransform());
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->GetGameObject(), b) << "last in, first out";
+    EXPECT_EQ(pool->CreateObject<Marker>(), nullptr) << "no template named Marker";
+    engine::GameObject* again = pool->CreateObject("Block", board->GetTransform());
+    EXPECT_EQ(again, a);
+    EXPECT_TRUE(again->ActiveSelf());
+    EXPECT_EQ(again->GetTransform()->Parent(), pool->GetTransform()) << "a reused one stays where Recycle put it";
+}
+
+TEST_F(PoolTest, UnknownNamesAndClearing) {
+    engine::GameObject* stranger = engine::GameObject::Create("Stranger");
+    pool->Recycle(stranger);
+    EXPECT_TRUE(stranger->ActiveSelf()) << "no stack for its name: left alone";
+    EXPECT_EQ(pool->CreateObject("Missing"), nullptr);
+    PoolMgrExternal::Recycle(static_cast<engine::GameObject*>(nullptr));
+
+    engine::Ref<engine::GameObject> parked(pool->CreateObject("Block"));
+    PoolMgrExternal::Recycle(parked->GetComponent<Marker>());
+    EXPECT_EQ(pool->PooledCount("Block"), 1u);
+    pool->Clear("Block");
+    Frames(1);
+    EXPECT_FALSE(parked) << "parked instances are destroyed";
+    EXPECT_NE(pool->CreateObject("Block"), nullptr) << "the template is fetched again";
+}
+
+}  // namespace
+}  // namespace VexFramework
