@@ -23,6 +23,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "framework/game_tips.h"
 
 namespace demo {
 namespace {
@@ -223,6 +224,8 @@ void DemoDirector::NextColor() {
     }
     if (_clock) _clock->color = Color::Hex(BLOCK_COLORS[_color]);
     Log::Info(std::string("demo: colour ") + COLOR_NAMES[_color]);
+    if (VexFramework::GameTips* tips = VexFramework::GameTips::Instance())
+        tips->PopTips(std::string("下一块：") + COLOR_NAMES[_color] + "色");
 }
 
 void DemoDirector::OnMouseDown() {

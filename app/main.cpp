@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "engine/core/json.h"
 #include "engine/core/resources.h"
+#include "framework/harness_state.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     engine::Resources::Init(argc > 0 ? argv[0] : "");
     engine::Runtime runtime(parsed.options);
     if (!runtime.Boot()) return 1;
+    VexFramework::RegisterHarnessState();
     demo::RegisterDemoScene();
     runtime.LoadFirstScene();
     return runtime.Run();

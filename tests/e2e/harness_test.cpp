@@ -47,6 +47,7 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
     EXPECT_EQ(state["labels"]["Hud/TopBar/Score"], "2");
     EXPECT_EQ(state["labels"]["Hud/TopBar/ColorButton/Text"], "换颜色") << "user-interface labels are listed";
     EXPECT_EQ(state["demo"]["color"], 1) << "the tap on the button clicked it";
+    EXPECT_EQ(state["toast"], "下一块：绿色") << "and its toast is up";
 
     EXPECT_EQ(run.answers[13]["ok"], true);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a real PNG frame";
