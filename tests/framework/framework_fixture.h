@@ -38,13 +38,7 @@ protected:
             << engine::DumpJson({{"resDic", {{"GameObject", templateList}, {"ConfigAsset", configList}}}});
         setenv("BLOCKPUZZLE_ASSETS", (_dir / "assets").c_str(), 1);
         engine::Resources::Init("");
-        SingletonRegistry::ResetAll();
-        engine::AppOptions options;
-        options.headless = true;
-        options.fixedDt = 1.0 / 60;
-        options.dataDir = (_dir / "data").string();
-        _runtime = std::make_unique<engine::Runtime>(options);
-        ASSERT_TRUE(_runtime->Boot());
+        StartRuntime();
     }
     void WriteConfig(const std::string& name, const std::string& json) {
         std::ofstream(_dir / "assets" / "config" / (name + ".json")) << json;
@@ -59,6 +53,9 @@ protected:
     // Ends the run (quit notices, shut-down) and starts a new one on the same data folder.
     void Restart() {
         _runtime.reset();
+        StartRuntime();
+    }
+    void StartRuntime() {
         SingletonRegistry::ResetAll();
         engine::AppOptions options;
         options.headless = true;
