@@ -49,7 +49,8 @@ void RenderSystem::RenderNow() {
     if (!display || !display->IsOpen()) return;
     display->RefreshSize();
     SDL_Renderer* r = display->Renderer();
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = _cameras;
+    cameras.clear();
     e->world.FindObjectsOfType<Camera>(cameras);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Camera;
 class Renderable;
 
 class RenderSystem {
@@ -33,6 +34,7 @@ private:
     bool _everyFrame = true;
     int _framesDrawn = 0;
     std::vector<Renderable*> _drawList;  // reused every frame
+    std::vector<Camera*> _cameras;
     std::vector<const Renderable*> _lastOrder;
     std::function<void()> _overlayPass;
 };
