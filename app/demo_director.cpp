@@ -23,7 +23,10 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "framework/adaptation_camera_2d.h"
+#include "framework/adaptation_canvas.h"
 #include "framework/game_tips.h"
+#include "framework/sprite_adapter.h"
 
 namespace demo {
 namespace {
@@ -72,12 +75,13 @@ Label* AddUiLabel(RectTransform* rect, std::string text, float size, Color color
 void DemoDirector::Awake() {
     GameObject* camera = GameObject::Create("Main Camera", GetTransform());
     camera->AddComponent<Camera>();
-    AddSprite(GameObject::Create("Background", GetTransform()), "sprites/background.svg", -100);
-
-    std::string title = "方块拼图";
-    if (auto config = Resources::LoadConfig("DemoSettings"); config && (*config)["title"].is_string())
-        title = (*config)["title"].get<std::string>();
-    AddWorldLabel("Title", GetTransform(), {0, 5.6f, 0}, 0.7f, Color::White(), title);
+    camera->AddComponent<VexFramework::AdaptationCamera2D>();  // the whole design area stays in view
+    SpriteRenderer* background = AddSprite(GameObject::Create("Background", GetTransform()), "sprites/background.svg", -100);
+    // The background covers the view on any screen shape; added after the camera has adapted.
+    camera->SetActive(false);
+    auto* adapter = camera->AddComponent<VexFramework::SpriteAdapter>();
+    adapter->Members.push_back({background, VexFramework::EFillModel::Full});
+    camera->SetActive(true);
     _clock = AddWorldLabel("Clock", GetTransform(), {-2.8f, -5.25f, 0}, 0.32f, Color::Hex(0xB9BEE8), "0 秒");
     BuildBoard();
     BuildTray();
@@ -135,7 +139,14 @@ void DemoDirector::BuildTray() {
 
 void DemoDirector::BuildHud() {
     Canvas* canvas = Canvas::Create("Hud");
+    canvas->GetGameObject()->AddComponent<VexFramework::AdaptationCanvas>();
     Transform* root = canvas->GetTransform();
+
+    std::string title = "方块拼图";
+    if (auto config = Resources::LoadConfig("DemoSettings"); config && (*config)["title"].is_string())
+        title = (*config)["title"].get<std::string>();
+    Label* titleLabel = AddUiLabel(UiNode("Title", root, {0.5f, 1}, {0, -72}, {600, 100}), title, 68, Color::White());
+    titleLabel->shadow = true;
 
     // Top bar: score on the left, the colour button on the right.
     RectTransform* bar = RectTransform::Create("TopBar", root);

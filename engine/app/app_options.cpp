@@ -33,6 +33,7 @@ const char* UsageText() {
            "  --entry N           entry mode of the game scene (0 direct, 1 start button, -1 scripted)\n"
            "  --render-always     headless: draw every frame, not only for screenshots\n"
            "  --frames N          quit after N frames\n"
+           "  --screen WxH        screen size in pixels (headless), or the window's first size\n"
            "  --help              this text\n";
 }
 
@@ -72,6 +73,12 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a name");
         } else if (arg == "--entry") {
             if (!value(v) || !ParseNumber(v, o.entry)) return fail("--entry needs a whole number");
+        } else if (arg == "--screen") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.screenWidth) ||
+                !ParseNumber(v.substr(x + 1), o.screenHeight) || o.screenWidth < 64 || o.screenHeight < 64 ||
+                o.screenWidth > 8192 || o.screenHeight > 8192)
+                return fail("--screen needs WIDTHxHEIGHT in pixels, 64 to 8192 each");
         } else if (arg == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a count");
         } else {

@@ -18,6 +18,8 @@ struct AppOptions {
     int entry = 0;                   // entry mode of the game scene
     bool renderAlways = false;       // headless: draw every frame, not only for screenshots
     int64_t frames = -1;             // stop after this many frames (-1: run until quit)
+    int screenWidth = 0;             // --screen WxH: the screen's pixels (headless) or the first
+    int screenHeight = 0;            // window size; 0: the design size fitted to the desktop
     bool help = false;
 };
 

@@ -111,6 +111,8 @@ bool Runtime::Boot() {
     _sdlStarted = true;
     DisplayOptions displayOptions;
     displayOptions.headless = _options.headless;
+    displayOptions.width = _options.screenWidth;
+    displayOptions.height = _options.screenHeight;
     if (!_engine.Service<Display>().Open(displayOptions)) return false;
     if (!_engine.Service<FontLibrary>().Init()) return false;
     _engine.Service<Input>();

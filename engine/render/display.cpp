@@ -22,11 +22,16 @@ bool Display::Open(const DisplayOptions& options) {
     int width = options.designWidth;
     int height = options.designHeight;
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    const bool exact = options.width > 0 && options.height > 0;
+    if (exact) {
+        width = options.width;
+        height = options.height;
+    }
     if (!options.headless) {
         flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         // The largest size of the design ratio that fits the desktop, never larger than the design.
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        if (!exact && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
             const float fit = std::min({1.0f, usable.w * 0.95f / width, usable.h * 0.92f / height});
             width = std::max(180, static_cast<int>(width * fit));
             height = std::max(320, static_cast<int>(height * fit));

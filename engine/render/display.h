@@ -15,6 +15,10 @@ struct DisplayOptions {
     int designWidth = 720;
     int designHeight = 1280;
     std::string title = "Block Puzzle";
+    // The exact size wanted (headless screen, or the first window size); 0: the design size fitted
+    // to the desktop.
+    int width = 0;
+    int height = 0;
 };
 
 class Display {
