@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <string>
 #include <thread>
 
@@ -91,25 +90,32 @@ TEST(WindowTest, ClickingTheButtonInARealWindowChangesThePicture) {
                << R"({"cmd":"state"})" << "\n";
     }
     const std::string env = "DISPLAY=" + x.display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
-    auto game = std::async(std::launch::async, [&] {
-        return Shell(env + BLOCKPUZZLE_BINARY + " --seed 3 --data-dir '" + dir.string() + "' --script '" +
-                   (dir / "script.jsonl").string() + "' 2>/dev/null");
-    });
-    // Wait for the window, give it a moment to draw, then click the button's centre.
+    FILE* game = popen((env + BLOCKPUZZLE_BINARY + " --seed 3 --data-dir '" + dir.string() + "' --script '" +
+                        (dir / "script.jsonl").string() + "' 2>/dev/null")
+                           .c_str(),
+                       "r");
+    ASSERT_NE(game, nullptr);
+    // Answers come one a line as each command ends: after the second, the game is waiting for us.
+    auto readLine = [game] {
+        std::string line;
+        for (int c; (c = std::fgetc(game)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+        return line;
+    };
+    std::string output = readLine() + "\n";
+    output += readLine() + "\n";
     const std::string window =
         Shell(env + "timeout 20 xdotool search --sync --name 'Block Puzzle' 2>/dev/null | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + window);
+    const std::string id = window.substr(0, window.find('\n'));
+    const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + id);
     int width = 720, height = 1280;
-    std::sscanf(geometry.substr(geometry.find("WIDTH=")).c_str(), "WIDTH=%d", &width);
-    std::sscanf(geometry.substr(geometry.find("HEIGHT=")).c_str(), "HEIGHT=%d", &height);
+    if (auto at = geometry.find("WIDTH="); at != std::string::npos) std::sscanf(geometry.c_str() + at, "WIDTH=%d", &width);
+    if (auto at = geometry.find("HEIGHT="); at != std::string::npos)
+        std::sscanf(geometry.c_str() + at, "HEIGHT=%d", &height);
     const int bx = 560 * width / 720, by = 198 * height / 1280;  // the colour button on the design screen
-    Shell(env + "xdotool mousemove --window " + window.substr(0, window.size() - 1) + " " + std::to_string(bx) + " " +
-        std::to_string(by) + " click 1");
-
-    ASSERT_EQ(game.wait_for(std::chrono::seconds(40)), std::future_status::ready);
-    const std::string output = game.get();
+    Shell(env + "xdotool mousemove --window " + id + " " + std::to_string(bx) + " " + std::to_string(by) + " click 1");
+    for (std::string line; !(line = readLine()).empty();) output += line + "\n";
+    pclose(game);
     EXPECT_NE(output.find("\"color\":1"), std::string::npos) << "the click reached the button: " << output;
 
     SDL_Surface* a = IMG_Load(before.c_str());
