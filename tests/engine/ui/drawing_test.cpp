@@ -1,4 +1,7 @@
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -81,6 +84,42 @@ TEST_F(DrawingTest, MaterialsChangeTheLook) {
     EXPECT_LT(grey.b, normal.b);
     EXPECT_GT(bright.r, normal.r);
     EXPECT_GT(bright.g, normal.g);
+}
+
+TEST_F(DrawingTest, PngAndSvgArtLoadAndCameraConvertsBothWays) {
+    Open();
+    namespace fs = std::filesystem;
+    const fs::path png = fs::temp_directory_path() / "bp-sprite-test.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFF0000);
+    ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+    SDL_FreeSurface(s);
+    auto bitmap = Sprite::Load(png.string());
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Width(), 30);
+    EXPECT_FLOAT_EQ(bitmap->WorldHeight(), 0.2f) << "100 pixels a world unit";
+    EXPECT_EQ(Sprite::Load(png.string()), bitmap) << "loaded once, shared";
+    fs::remove(png);
+
+    auto vector = Sprite::Load("sprites/block_blue.svg");
+    ASSERT_TRUE(vector);
+    EXPECT_EQ(vector->Width(), 74);
+    ASSERT_NE(vector->TextureFor(296, 296), nullptr);
+    EXPECT_GE(vector->RasterWidth(), 296) << "drawn four times larger, rasterised at that size";
+    EXPECT_EQ(Sprite::Load("sprites/no-such-art.svg"), nullptr);
+
+    auto* camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->GetTransform()->SetPosition({1, 2, -10});
+    const Vec3 world{2.8f, -1.2f, 0};
+    const Vec3 screen = camera->WorldToScreenPoint(world);
+    EXPECT_NEAR(screen.x, 360 + 180, 1e-3);
+    EXPECT_NEAR(screen.y, 640 + 320, 1e-3);
+    const Vec3 back = camera->ScreenToWorldPoint(screen.XY());
+    EXPECT_NEAR(back.x, world.x, 1e-4);
+    EXPECT_NEAR(back.y, world.y, 1e-4);
+    const Vec3 viewport = camera->WorldToViewportPoint(world);
+    EXPECT_NEAR(viewport.x, 0.75f, 1e-4);
+    EXPECT_NEAR(viewport.y, 0.25f, 1e-4) << "viewport y runs up from the bottom";
 }
 
 TEST_F(DrawingTest, ChineseTextIsDrawnAndCached) {
