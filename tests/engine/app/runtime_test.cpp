@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> journal;
+
+class Listener : public Component {
+public:
+    ENGINE_COMPONENT(Listener)
+    void OnApplicationPause(bool paused) override { journal.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { journal.push_back("quit"); }
+};
+
+// Start-up hooks around the first scene, notices to components, and one quit notice however it ends.
+TEST(RuntimeTest, StartUpOrderAndApplicationNotices) {
+    journal.clear();
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "bp-runtime-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    AppOptions options;
+    options.headless = true;
+    options.fixedDt = 1.0 / 60;
+    options.dataDir = dir.string();
+    {
+        Runtime runtime(options);
+        ASSERT_TRUE(runtime.Boot());
+        EXPECT_EQ(Application::DataPath(), fs::absolute(dir).string());
+        EXPECT_FALSE(Application::IsMobilePlatform());
+        runtime.GetEngine().scenes.AddScene("First", [] {
+            journal.push_back("scene built");
+            GameObject::Create("listener")->AddComponent<Listener>();
+        });
+        Application::AddStartupHook(StartupStage::BeforeFirstScene, [] { journal.push_back("before"); });
+        Application::AddStartupHook(StartupStage::AfterFirstScene, [] { journal.push_back("after"); });
+        runtime.LoadFirstScene();
+        runtime.DeliverPause(true);
+        runtime.DeliverPause(true);  // already paused: no second notice
+        runtime.DeliverPause(false);
+        Application::Quit();
+        EXPECT_TRUE(Application::IsQuitting());
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"before", "scene built", "after", "pause", "resume", "quit"}))
+        << "the quit notice comes once, though the runtime also shuts down";
+    EXPECT_TRUE(fs::exists(dir / "save.db"));
+    EXPECT_TRUE(fs::exists(dir / "blockpuzzle.log"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
