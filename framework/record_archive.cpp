@@ -65,6 +65,18 @@ void RecordArchive::operator()(const char* name, int32_t& v) {
     v = read;
 }
 
+void RecordArchive::operator()(const char* name, uint8_t& v) {
+    int32_t wide = v;
+    if (!IsReading()) {
+        _out[name] = wide;
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    if (!ReadInt(*f, wide) || wide < 0 || wide > 255) return Problem(name, "is not a byte (0 to 255)");
+    v = static_cast<uint8_t>(wide);
+}
+
 void RecordArchive::operator()(const char* name, int64_t& v) {
     if (!IsReading()) {
         _out[name] = v;

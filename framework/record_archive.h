@@ -36,6 +36,7 @@ public:
     const std::vector<std::string>& Problems() const { return *_problems; }
 
     void operator()(const char* name, bool& v);
+    void operator()(const char* name, uint8_t& v);
     void operator()(const char* name, int32_t& v);
     void operator()(const char* name, int64_t& v);
     void operator()(const char* name, float& v);
