@@ -23,6 +23,7 @@
 #include "framework/adaptation_camera_2d.h"
 #include "framework/adaptation_canvas.h"
 #include "framework/adaptation_manager.h"
+#include "tests/engine/ui/ui_test_fixture.h"
 #include "framework/canvas_extensions.h"
 #include "framework/safe_area.h"
 #include "framework/singleton_registry.h"
@@ -34,36 +35,21 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class AdaptationTest : public ::testing::Test {
+class AdaptationTest : public engine::UiFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         SingletonRegistry::ResetAll();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        Screen(720, 1280);
-        engine.Service<engine::Input>();
-        engine.Service<engine::RenderSystem>().SetRenderEveryFrame(false);
-        engine.Service<engine::UiSystem>();
+        Open(720, 1280);
     }
     void TearDown() override {
-        engine.Shutdown();
+        engine::UiFixture::TearDown();
         SingletonRegistry::ResetAll();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     // A screen of this many pixels from now on, as after a rotation or on another phone.
     void Screen(int width, int height) {
-        engine::Display& display = engine.Service<engine::Display>();
-        display.Close();
-        engine::DisplayOptions options;
-        options.headless = true;
-        options.designWidth = width;
-        options.designHeight = height;
-        ASSERT_TRUE(display.Open(options));
+        Resize(width, height);
         ASSERT_EQ(engine::Camera::ScreenSize(), Vec2(width, height));
     }
-    void Frame() { engine.Step(1.0 / 60); }
-
-    engine::Engine engine;
 };
 
 TEST_F(AdaptationTest, CameraAndCanvasFollowTheScreenThroughPhonesAndRotation) {

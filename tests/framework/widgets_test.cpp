@@ -28,6 +28,7 @@
 #include "framework/game_tips.h"
 #include "framework/page_view.h"
 #include "framework/singleton_registry.h"
+#include "tests/engine/ui/ui_test_fixture.h"
 #include "framework/tip_text.h"
 #include "framework/ui_fps.h"
 
@@ -37,35 +38,20 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public engine::UiFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         engine::Resources::Init("");  // the game's own assets and resource registry
         SingletonRegistry::ResetAll();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        engine::DisplayOptions options;
-        options.headless = true;
-        ASSERT_TRUE(engine.Service<engine::Display>().Open(options));
-        ASSERT_TRUE(engine.Service<engine::FontLibrary>().Init());
-        engine.Service<engine::Input>();
-        engine.Service<engine::RenderSystem>().SetRenderEveryFrame(false);
-        engine.Service<engine::UiSystem>();
+        Open();
     }
     void TearDown() override {
-        engine.Shutdown();
+        engine::UiFixture::TearDown();
         SingletonRegistry::ResetAll();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
+        for (int i = 0; i < n; ++i) Frame();
     }
-    void Pointer(engine::PointerPhase phase, Vec2 screen) {
-        engine.Service<engine::Input>().EnqueuePointer(phase, screen);
-        Frames(1);
-    }
-
-    engine::Engine engine;
 };
 
 // ---- Toasts -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
@@ -17,6 +18,7 @@ namespace engine {
 class UiFixture : public ::testing::Test {
 protected:
     void Open(int width = 720, int height = 1280) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);  // also when run outside ctest
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         DisplayOptions options;
         options.headless = true;
@@ -27,6 +29,16 @@ protected:
         engine.Service<Input>();
         engine.Service<RenderSystem>().SetRenderEveryFrame(false);
         engine.Service<UiSystem>();
+    }
+    // A screen of another size from now on, as after a rotation or on another phone.
+    void Resize(int width, int height) {
+        Display& display = engine.Service<Display>();
+        display.Close();
+        DisplayOptions options;
+        options.headless = true;
+        options.designWidth = width;
+        options.designHeight = height;
+        ASSERT_TRUE(display.Open(options));
     }
     void TearDown() override {
         engine.Shutdown();
