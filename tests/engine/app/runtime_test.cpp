@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/transform.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -24,8 +25,8 @@ public:
 TEST(RuntimeTest, StartUpOrderAndApplicationNotices) {
     journal.clear();
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "bp-runtime-XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
+    testsupport::TempFolder folder("runtime");
+    const fs::path dir = folder.Path();
     AppOptions options;
     options.headless = true;
     options.fixedDt = 1.0 / 60;
@@ -52,7 +53,6 @@ TEST(RuntimeTest, StartUpOrderAndApplicationNotices) {
         << "the quit notice comes once, though the runtime also shuts down";
     EXPECT_TRUE(fs::exists(dir / "save.db"));
     EXPECT_TRUE(fs::exists(dir / "blockpuzzle.log"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and makes no noise), a quiet log it can read back and a folder for the WAV files it writes.
 // Mixer state is read straight from SDL_mixer, so a test sees what is really playing.
 
+#include "tests/support/temp_folder.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -74,19 +75,15 @@ protected:
     void SetUp() override {
         // Forced, so the tests never reach a real sound card whatever the shell says.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "blockpuzzle-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
+        ASSERT_TRUE(_folder.Made());
         Log::SetStderr(false);
     }
 
     void TearDown() override {
         Log::SetStderr(true);
-        std::error_code ec;
-        std::filesystem::remove_all(_folder, ec);
     }
 
-    std::string PathOf(const std::string& name) const { return (_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return _folder.PathOf(name); }
 
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
         const std::string path = PathOf(name);
@@ -116,7 +113,7 @@ protected:
     Engine engine;
 
 private:
-    std::filesystem::path _folder;
+    testsupport::TempFolder _folder{"audio"};
 };
 
 }  // namespace engine

@@ -6,14 +6,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 
 TEST(ResourcesTest, ConfigAssetsByTypeNameWithMissingAndBrokenOnesGivingNone) {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "bp-assets-XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
+    testsupport::TempFolder folder("assets");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "config");
     std::ofstream(dir / "config" / "GoodConfig.json") << R"({"Score": 12, "name": "红包"})";
     std::ofstream(dir / "config" / "BrokenConfig.json") << R"({"Score": 12,)";
@@ -34,7 +35,6 @@ TEST(ResourcesTest, ConfigAssetsByTypeNameWithMissingAndBrokenOnesGivingNone) {
     }
     unsetenv("BLOCKPUZZLE_ASSETS");
     Resources::Init("");
-    fs::remove_all(dir);
 }
 
 }  // namespace

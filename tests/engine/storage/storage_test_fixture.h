@@ -1,6 +1,7 @@
 #pragma once
 // Every storage test gets a fresh folder of its own, and a quiet log it can read back.
 
+#include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -27,26 +28,22 @@ public:
 
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "blockpuzzle-storage-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
+        ASSERT_TRUE(_folder.Made());
         savePath = PathOf("save.db");
         Log::SetStderr(false);
     }
 
     void TearDown() override {
         Log::SetStderr(true);
-        std::error_code ec;
-        std::filesystem::remove_all(_folder, ec);
     }
 
-    std::string PathOf(const std::string& name) const { return (_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return _folder.PathOf(name); }
 
     std::string savePath;
     LogCapture log;
 
 private:
-    std::filesystem::path _folder;
+    testsupport::TempFolder _folder{"storage"};
 };
 
 }  // namespace engine
