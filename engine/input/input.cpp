@@ -35,8 +35,16 @@ void Input::ApplyQueued() {
             _up = true;
             _held = false;
         }
-        const auto listeners = _listeners;  // a listener may unsubscribe
-        for (const auto& [id, listener] : listeners) listener(event);
+        // By index: a listener may subscribe (heard from the next event) or unsubscribe (marked now,
+        // dropped after the pass), and no copy is made per event.
+        _dispatching = true;
+        const size_t count = _listeners.size();
+        for (size_t i = 0; i < count; ++i)
+            if (_listeners[i].first > 0) _listeners[i].second(event);
+        _dispatching = false;
+        std::erase_if(_listeners, [](const auto& entry) { return entry.first <= 0; });
+        for (auto& added : _added) _listeners.push_back(std::move(added));
+        _added.clear();
     }
     _applying.clear();
 }
@@ -49,12 +57,20 @@ bool Input::BackPressed() { return Current() && Current()->_back; }
 
 int Input::AddListener(Listener listener) {
     const int id = _nextListenerId++;
-    _listeners.emplace_back(id, std::move(listener));
+    // Never grow the list while it is being walked: the running listener lives in it.
+    (_dispatching ? _added : _listeners).emplace_back(id, std::move(listener));
     return id;
 }
 
 void Input::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(_added, [id](const auto& entry) { return entry.first == id; });
+    if (!_dispatching) {
+        std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
+        return;
+    }
+    // A listener may be removing itself: mark it, never destroy a function while it runs.
+    for (auto& entry : _listeners)
+        if (entry.first == id) entry.first = 0;
 }
 
 }  // namespace engine

@@ -48,7 +48,9 @@ private:
     bool _down = false, _held = false, _up = false, _back = false;
     Vec2 _position;
     std::vector<std::pair<int, Listener>> _listeners;
+    std::vector<std::pair<int, Listener>> _added;  // subscribed during a dispatch
     int _nextListenerId = 1;
+    bool _dispatching = false;
 };
 
 }  // namespace engine

@@ -34,11 +34,12 @@ void Send(const Ref<Component>& target, F&& call) {
         if (auto* handler = dynamic_cast<H*>(c)) call(*handler);
 }
 
+// Every handler on the collider's object hears it. The targets are gathered first (a handler may
+// add components) into a list kept between calls, so a drag costs no allocation per frame.
 template <class F>
-void SendToCollider(BoxCollider2D* collider, F&& call) {
+void SendToCollider(BoxCollider2D* collider, std::vector<Ref<Component>>& targets, F&& call) {
     if (!collider) return;
-    // Every handler on the collider's object hears it; run on a copy, a handler may add components.
-    std::vector<Ref<Component>> targets;
+    targets.clear();
     for (const auto& c : collider->GetGameObject()->Components())
         if (dynamic_cast<IColliderPointerHandler*>(c.get())) targets.emplace_back(c.get());
     for (const auto& r : targets)
@@ -180,7 +181,7 @@ void UiSystem::OnPointer(const PointerEvent& event) {
                 return;
             }
             _pressedCollider = ColliderAt(event.screen);
-            SendToCollider(_pressedCollider.Get(), [](IColliderPointerHandler& h) { h.OnMouseDown(); });
+            SendToCollider(_pressedCollider.Get(), _colliderTargets, [](IColliderPointerHandler& h) { h.OnMouseDown(); });
             return;
         }
         case PointerPhase::Move: {
@@ -211,7 +212,7 @@ void UiSystem::OnPointer(const PointerEvent& event) {
             _dragging = false;
             BoxCollider2D* collider = _pressedCollider.Get();
             _pressedCollider = nullptr;
-            SendToCollider(collider, [](IColliderPointerHandler& h) { h.OnMouseUp(); });
+            SendToCollider(collider, _colliderTargets, [](IColliderPointerHandler& h) { h.OnMouseUp(); });
             return;
         }
     }
@@ -220,7 +221,7 @@ void UiSystem::OnPointer(const PointerEvent& event) {
 void UiSystem::EachFrame() {
     if (!_pressed) return;
     if (BoxCollider2D* collider = _pressedCollider.Get())
-        SendToCollider(collider, [](IColliderPointerHandler& h) { h.OnMouseDrag(); });
+        SendToCollider(collider, _colliderTargets, [](IColliderPointerHandler& h) { h.OnMouseDrag(); });
 }
 
 }  // namespace engine

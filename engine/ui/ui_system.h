@@ -63,6 +63,7 @@ private:
     Ref<Component> _clickTarget;
     Ref<Component> _dragTarget;
     Ref<BoxCollider2D> _pressedCollider;
+    std::vector<Ref<Component>> _colliderTargets;
 };
 
 }  // namespace engine
