@@ -16,6 +16,11 @@ std::string& AssetsDirStorage() {
     return dir;
 }
 
+std::string& GeneratedDirStorage() {
+    static std::string dir;
+    return dir;
+}
+
 bool LooksLikeAssets(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p / "config", ec);
@@ -23,6 +28,8 @@ bool LooksLikeAssets(const fs::path& p) {
 }  // namespace
 
 void Resources::Init(std::string_view executablePath) {
+    const char* generated = std::getenv("BLOCKPUZZLE_GENERATED_ASSETS");
+    GeneratedDirStorage() = generated && *generated ? generated : BLOCKPUZZLE_GENERATED_ASSETS;
     std::string& dir = AssetsDirStorage();
     if (const char* env = std::getenv("BLOCKPUZZLE_ASSETS"); env && *env) {
         dir = env;
@@ -47,7 +54,19 @@ const std::string& Resources::AssetsDir() {
     return AssetsDirStorage();
 }
 
-std::string Resources::PathOf(std::string_view relative) { return AssetsDir() + "/" + std::string(relative); }
+const std::string& Resources::GeneratedAssetsDir() {
+    if (AssetsDirStorage().empty()) Init("");
+    return GeneratedDirStorage();
+}
+
+std::string Resources::PathOf(std::string_view relative) {
+    std::string inAssets = AssetsDir() + "/" + std::string(relative);
+    std::error_code ec;
+    if (fs::exists(inAssets, ec)) return inAssets;
+    std::string inGenerated = GeneratedAssetsDir() + "/" + std::string(relative);
+    if (fs::exists(inGenerated, ec)) return inGenerated;
+    return inAssets;
+}
 
 std::optional<std::string> Resources::ReadText(std::string_view relative) {
     std::ifstream in(PathOf(relative), std::ios::binary);

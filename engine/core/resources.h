@@ -2,6 +2,8 @@
 // Assets by name. The assets folder is found next to the installed binary (../share/blockpuzzle/assets
 // or ./assets), else in the source tree; BLOCKPUZZLE_ASSETS overrides both. Configuration assets are
 // JSON files named after their type: assets/config/<TypeName>.json.
+// Assets made at build time (the synthesised sounds) live in a second, generated folder: the build's
+// `generated` folder, or BLOCKPUZZLE_GENERATED_ASSETS. A file in the assets folder always wins.
 
 #include <optional>
 #include <string>
@@ -16,7 +18,9 @@ public:
     // Decides the assets folder once; `executablePath` is argv[0] or empty.
     static void Init(std::string_view executablePath);
     static const std::string& AssetsDir();
-    // Full path of an asset given relative to the assets folder.
+    static const std::string& GeneratedAssetsDir();
+    // Full path of an asset given relative to the assets folder: there if the file exists, else in
+    // the generated folder if it exists there, else the assets-folder path (for "missing" messages).
     static std::string PathOf(std::string_view relative);
     static std::optional<std::string> ReadText(std::string_view relative);
     // The configuration asset of that type, or nullopt with a log line when missing or broken.
