@@ -25,7 +25,9 @@
 #include "engine/ui/slider.h"
 #include "framework/adaptation_camera_2d.h"
 #include "framework/adaptation_canvas.h"
+#include "engine/audio/audio_source.h"
 #include "framework/game_tips.h"
+#include "framework/res_manager.h"
 #include "framework/sprite_adapter.h"
 
 namespace demo {
@@ -86,6 +88,23 @@ void DemoDirector::Awake() {
     BuildBoard();
     BuildTray();
     BuildHud();
+
+    // Music on a looping source of its own, effects on another (one-shots overlap).
+    GameObject* music = GameObject::Create("MusicSource", GetTransform());
+    auto* musicSource = music->AddComponent<AudioSource>();
+    musicSource->loop = true;
+    if (VexFramework::ResManager* registry = VexFramework::ResManager::Instance()) {
+        musicSource->clip = registry->LoadAudio("BGM_gaming");
+        if (musicSource->clip) musicSource->Play();
+    }
+    _effects = GameObject::Create("SoundAudio", GetTransform())->AddComponent<AudioSource>();
+}
+
+void DemoDirector::PlaySound(const char* key) {
+    VexFramework::ResManager* registry = VexFramework::ResManager::Instance();
+    AudioSource* effects = _effects.Get();
+    if (!registry || !effects) return;
+    if (auto clip = registry->LoadAudio(key)) effects->PlayOneShot(clip);
 }
 
 void DemoDirector::Start() { StartRoutine(CountSeconds()); }
@@ -178,7 +197,9 @@ void DemoDirector::BuildHud() {
     auto* button = buttonRect->GetGameObject()->AddComponent<Button>();
     Ref<DemoDirector> self(this);
     button->AddListener([self] {
-        if (self) self->NextColor();
+        if (!self) return;
+        self->PlaySound("btn");
+        self->NextColor();
     });
     AddUiLabel(UiNode("Text", buttonRect, {0.5f, 0.55f}, {}, {200, 60}), "换颜色", 34, Color::White())->shadow = true;
 
@@ -259,6 +280,7 @@ bool DemoDirector::FillAt(Vec3 world, int color) {
     AddSprite(block, BLOCK_SPRITES[color], 3);
     Tweens::Scale(block->GetTransform(), {1, 1, 1}, 0.5f).SetEase(Ease::OutBack);
     PlayEffects(block->GetTransform()->Position(), color);
+    PlaySound("game_puzzlesPut");
     Log::Info("demo: filled square " + std::to_string(id));
     ShowCount();
     return true;

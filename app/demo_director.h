@@ -13,6 +13,7 @@
 #include "engine/render/text_label.h"
 
 namespace engine {
+class AudioSource;
 class Image;
 class Label;
 class RichTextLabel;
@@ -37,6 +38,8 @@ public:
     bool FillAt(engine::Vec3 world, int color);
     // The button's handler: the next colour.
     void NextColor();
+    // An effect by its key in the resource registry ("btn", "game_puzzlesPut", ...).
+    void PlaySound(const char* key);
 
     const std::vector<int>& Filled() const { return _filled; }
     int SecondsShown() const { return _seconds; }
@@ -56,6 +59,7 @@ private:
     engine::Ref<engine::Image> _swatch;
     engine::Ref<engine::Image> _ring;
     engine::Ref<engine::Slider> _progress;
+    engine::Ref<engine::AudioSource> _effects;
     std::vector<int> _filled;
     std::array<bool, SIZE * SIZE> _occupied{};
     int _seconds = 0;

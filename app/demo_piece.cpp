@@ -11,6 +11,7 @@ namespace demo {
 using namespace engine;
 
 void DemoPiece::OnMouseDown() {
+    if (auto* director = Engine::Current()->world.FindObjectOfType<DemoDirector>()) director->PlaySound("game_puzzlesCatch");
     Tweens::Kill(GetTransform());
     GetTransform()->SetLocalScale({1.15f, 1.15f, 1});
 }

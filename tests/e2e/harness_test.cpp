@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/game_process.h"
 
@@ -48,6 +50,10 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
     EXPECT_EQ(state["labels"]["Hud/TopBar/ColorButton/Text"], "换颜色") << "user-interface labels are listed";
     EXPECT_EQ(state["demo"]["color"], 1) << "the tap on the button clicked it";
     EXPECT_EQ(state["toast"], "下一块：绿色") << "and its toast is up";
+    std::vector<std::string> clips;
+    for (const auto& sound : state["sounds"]) clips.push_back(sound["clip"]);
+    EXPECT_EQ(clips, (std::vector<std::string>{"BGM_gaming", "game_puzzlesPut", "game_puzzlesPut", "btn"}))
+        << "music from the start, a put-down per filled square, the button's click";
 
     EXPECT_EQ(run.answers[13]["ok"], true);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a real PNG frame";
