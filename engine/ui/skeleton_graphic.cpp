@@ -28,13 +28,26 @@ Transform* SkeletonGraphic::CreatePartObject(const std::string& name, Transform*
     return part;
 }
 
-IOpacity* SkeletonGraphic::CreatePartVisual(GameObject& part, std::shared_ptr<Sprite> sprite, int /*order*/) {
+void SkeletonGraphic::PlaceByOrder(Transform* part, int order) {
+    // After the last sibling whose order is not higher; siblings without a sprite keep their places.
+    int index = part->GetSiblingIndex();
+    for (const PartOrder& other : _orders) {
+        Transform* t = other.part.Get();
+        if (!t || t == part || t->Parent() != part->Parent()) continue;
+        if (other.order > order && t->GetSiblingIndex() < index) index = t->GetSiblingIndex();
+    }
+    part->SetSiblingIndex(index);
+    _orders.push_back({part, order});
+}
+
+IOpacity* SkeletonGraphic::CreatePartVisual(GameObject& part, std::shared_ptr<Sprite> sprite, int order) {
     auto* image = part.AddComponent<Image>();
     image->raycastTarget = false;
     if (sprite)
         if (auto* rect = dynamic_cast<RectTransform*>(part.GetTransform()))
             rect->SetSizeDelta({sprite->Width() / CANVAS_UNITS_PER_UNIT, sprite->Height() / CANVAS_UNITS_PER_UNIT});
     image->sprite = std::move(sprite);
+    PlaceByOrder(part.GetTransform(), order);
     return image;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // A skeletal animation in the user interface: its parts are layout rectangles with images, under a
-// root that maps one skeleton unit to 100 canvas units (as 100 pixels make a world unit). Parts are
-// drawn in hierarchy order.
+// root that maps one skeleton unit to 100 canvas units (as 100 pixels make a world unit). The
+// interface draws in hierarchy order, so parts with a sprite are kept in drawing order among their
+// siblings (a lower order first; equal orders as the asset lists them).
 
 #include "engine/animation/skeleton_runtime_base.h"
+#include <vector>
+
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -17,6 +21,7 @@ public:
 
     SkeletonGraphic() = default;
     explicit SkeletonGraphic(std::string path) : SkeletonRuntimeBase(std::move(path)) {}
+    SkeletonGraphic(const SkeletonGraphic& other) : SkeletonRuntimeBase(other) {}
 
 protected:
     Transform* CreatePartObject(const std::string& name, Transform* parent) override;
@@ -24,6 +29,13 @@ protected:
 
 private:
     RectTransform* Root();
+    void PlaceByOrder(Transform* part, int order);
+
+    struct PartOrder {
+        Ref<Transform> part;
+        int order;
+    };
+    std::vector<PartOrder> _orders;  // parts of this skeleton with a sprite; a copy starts empty
 };
 
 }  // namespace engine

@@ -20,6 +20,10 @@ TEST_F(UiFixture, SkeletonInTheInterfaceBuildsImagePartsOnceAndPlays) {
     holder->GetGameObject()->GetComponentsInChildren(images);
     EXPECT_FALSE(images.empty());
     for (Image* image : images) EXPECT_FALSE(image->raycastTarget) << "effects never catch touches";
+    // The flash (order 1) is drawn over the sparkles (order 0), though the asset lists it first.
+    Transform* parts = root->Find("root");
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->GetChild(parts->ChildCount() - 1)->GetGameObject()->Name(), "flash");
 
     int completions = 0;
     skeleton->OnComplete([&](const std::string&) { ++completions; });
