@@ -1,3 +1,4 @@
+#include "framework/canvas_extensions.h"
 #include "game/utils.h"
 
 #include "engine/core/game_object.h"
@@ -13,16 +14,6 @@ double Utils::Pow(double f, int p) {
 }
 
 engine::Canvas* Utils::GetRootCanvas(const engine::RectTransform* rect) {
-    if (!rect) {
-        engine::Log::Warning("Utils.GetRootCanvas: no rect");
-        return nullptr;
-    }
-    const engine::GameObject* owner = rect->GetGameObject();
-    engine::Canvas* nearest = owner ? owner->GetComponentInParent<engine::Canvas>() : nullptr;
-    if (!nearest || nearest->IsRootCanvas()) return nearest;
-    // Nested: the root is the topmost canvas on the way up.
-    engine::Canvas* root = nearest;
-    for (const engine::Transform* t = nearest->GetTransform()->Parent(); t; t = t->Parent())
-        if (auto* canvas = t->GetGameObject()->GetComponent<engine::Canvas>()) root = canvas;
-    return root;
+    if (!rect) engine::Log::Warning("Utils.GetRootCanvas: no rect");
+    return VexFramework::CanvasExtensions::GetRootCanvas(rect);
 }

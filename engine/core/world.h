@@ -31,9 +31,14 @@ public:
     // Components of loaded objects (not templates), in creation order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        return FindFirstOfType<T>([](const T&) { return true; }, includeInactive);
+    }
+    // The first T that `accept` takes, without building a list (for lookups made every frame).
+    template <class T, class Accept>
+    T* FindFirstOfType(Accept&& accept, bool includeInactive = false) const {
         for (Component* c : _components)
             if (c && Findable(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = dynamic_cast<T*>(c); t && accept(*t)) return t;
         return nullptr;
     }
     template <class T>

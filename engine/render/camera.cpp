@@ -9,11 +9,7 @@ namespace engine {
 Camera* Camera::Main() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    std::vector<Camera*> cameras;
-    e->world.FindObjectsOfType<Camera>(cameras);
-    for (Camera* c : cameras)
-        if (c->isMain && c->IsActiveAndEnabled()) return c;
-    return nullptr;
+    return e->world.FindFirstOfType<Camera>([](const Camera& c) { return c.isMain && c.IsActiveAndEnabled(); });
 }
 
 Vec2 Camera::ScreenSize() {
