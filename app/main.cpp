@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "app/demo_director.h"
+#include "app/game_harness.h"
+#include "app/game_scene.h"
 #include "engine/app/application.h"
 #include "engine/core/json.h"
 #include "engine/core/resources.h"
 #include "framework/harness_state.h"
+#include "game/game_manager.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,7 +29,11 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(parsed.options);
     if (!runtime.Boot()) return 1;
     VexFramework::RegisterHarnessState();
+    game_app::RegisterGameHarness();
+    game_app::RegisterGameScene();
     demo::RegisterDemoScene();
+    // The entry mode of the game scene comes from the command line until the login scene sets it.
+    GameManager::curStageId = parsed.options.entry;
     runtime.LoadFirstScene();
     return runtime.Run();
 }

@@ -30,7 +30,7 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
             R"({"cmd":"quit"})",
             R"({"cmd":"frames","n":1})",
         },
-        dir);
+        dir, "--scene Demo");
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.answers.size(), 15u) << "one answer a line, nothing after quit";
     EXPECT_EQ(run.answers[0]["ok"], true);

@@ -90,7 +90,7 @@ TEST(WindowTest, ClickingTheButtonInARealWindowChangesThePicture) {
                << R"({"cmd":"state"})" << "\n";
     }
     const std::string env = "DISPLAY=" + x.display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
-    FILE* game = popen((env + BLOCKPUZZLE_BINARY + " --seed 3 --data-dir '" + dir.string() + "' --script '" +
+    FILE* game = popen((env + BLOCKPUZZLE_BINARY + " --scene Demo --seed 3 --data-dir '" + dir.string() + "' --script '" +
                         (dir / "script.jsonl").string() + "' 2>/dev/null")
                            .c_str(),
                        "r");

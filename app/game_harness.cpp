@@ -1,0 +1,153 @@
+#include "app/game_harness.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/app/harness.h"
+#include "engine/core/json.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "framework/record_archive.h"
+#include "game/game_data_manager.h"
+#include "game/game_save_data_manager.h"
+#include "puzzle/block.h"
+#include "puzzle/block_group.h"
+#include "puzzle/game_field.h"
+#include "puzzle/square.h"
+#include "rewards/user_game_data_manager.h"
+
+namespace game_app {
+namespace {
+using engine::Json;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int DRAG_FRAMES = 8;    // frames of travel from the tray to the target
+constexpr int SETTLE_FRAMES = 6;  // frames at the target while the offset-drag lift settles
+
+template <class Record>
+Json RecordJson(Record& record) {
+    VexFramework::RecordArchive writer;
+    record.Visit(writer);
+    return writer.Result();
+}
+
+int SlotOf(const GameField& field, const BlockGroup& group) {
+    for (size_t i = 0; i < field.touchFields.size(); ++i)
+        if (field.touchFields[i].Get() == group.Slot()) return static_cast<int>(i);
+    return -1;
+}
+
+Json OfferJson(const GameField& field) {
+    Json offer = Json::array();
+    for (const auto& ref : field._cubeGroups) {
+        const BlockGroup* group = ref.Get();
+        if (!group) continue;
+        Json cells = Json::array();
+        for (const auto& block : group->cubes)
+            if (const Block* b = block.Get()) cells.push_back({b->Delta.row, b->Delta.col});
+        Json targets = Json::array();
+        for (const auto& square : group->TargetSquares)
+            if (const Square* s = square.Get()) targets.push_back(s->id);
+        offer.push_back({{"slot", SlotOf(field, *group)},
+                         {"id", group->Data.id},
+                         {"rows", group->Data.row},
+                         {"cols", group->Data.column},
+                         {"cells", cells},
+                         {"color", std::string(BlockColorName(group->FirstColor()))},
+                         {"status", std::string(GroupStatusName(group->Status))},
+                         {"targets", targets}});
+    }
+    return offer;
+}
+
+void AddState(Json& state) {
+    state["process"] = std::string(GameProcessName(GameDataManager::gameProcess));
+    if (GameSaveDataManager* save = GameSaveDataManager::Instance()) {
+        state["score"] = save->data.curScore;
+        state["save"] = RecordJson(save->data);
+    }
+    if (UserGameDataManager* profile = UserGameDataManager::Instance()) {
+        state["best"] = profile->data.bestScore;
+        state["profile"] = RecordJson(profile->data);
+    }
+    const GameField* field = GameField::inst.Get();
+    if (!field) return;
+    Json board = Json::array();
+    Json marked = Json::array();
+    for (const auto& ref : field->_squares) {
+        const Square* square = ref.Get();
+        const Block* block = square ? square->GetBlock() : nullptr;
+        board.push_back(block ? Json(std::string(BlockColorName(block->blockColorType))) : Json());
+        if (square && square->IsPreCrushSquare()) marked.push_back(square->id);
+    }
+    state["board"] = board;
+    state["marked"] = marked;
+    state["offer"] = OfferJson(*field);
+    state["putPos"] = {field->putPos.x, field->putPos.y, field->putPos.z};
+}
+
+Vec2 ToScreen(const engine::Camera& camera, Vec3 world) {
+    const Vec3 p = camera.WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+// Where the piece's origin must be for the top-left cell of its box to sit on square (row, col)
+// with the lift it has now.
+Vec3 PieceTarget(const GameField& field, const BlockGroup& group, int row, int col) {
+    const engine::Transform* board = field.boardField.Get();
+    const Vec3 local{col * GameField::SPACING - GameField::EDGE, GameField::EDGE - row * GameField::SPACING, 0};
+    const Vec3 square = board ? board->TransformPoint(local) : local;
+    const Vec3 topLeft = BlockGroup::LargePosition(0, 0, group.Data.row, group.Data.column);
+    return {square.x - topLeft.x, square.y - (topLeft.y + group.Lift()), 0};
+}
+
+Json Drop(engine::Harness& harness, const Json& request) {
+    const auto slot = request.find("slot");
+    const auto row = request.find("row");
+    const auto col = request.find("col");
+    if (slot == request.end() || row == request.end() || col == request.end() || !slot->is_number_integer() ||
+        !row->is_number_integer() || !col->is_number_integer())
+        return engine::Harness::MakeError("drop needs whole numbers \"slot\", \"row\" and \"col\"");
+    GameField* field = GameField::inst.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!field || !camera) return engine::Harness::MakeError("no board in this scene");
+    const int r = row->get<int>();
+    const int c = col->get<int>();
+    if (r < 0 || r >= GameField::rowMax || c < 0 || c >= GameField::colMax)
+        return engine::Harness::MakeError("row and col are 0 to 8");
+    engine::Ref<BlockGroup> piece;
+    for (const auto& ref : field->_cubeGroups)
+        if (BlockGroup* group = ref.Get(); group && SlotOf(*field, *group) == slot->get<int>()) piece = group;
+    if (!piece) return engine::Harness::MakeError("no piece in tray slot " + std::to_string(slot->get<int>()));
+
+    const Vec3 start = piece->GetTransform()->Position();
+    const auto phase = [](engine::PointerPhase p) { return static_cast<int>(p); };
+    harness.Pointer(phase(engine::PointerPhase::Press), ToScreen(*camera, start));
+    harness.StepFrames(1);
+    for (int frame = 1; frame <= DRAG_FRAMES + SETTLE_FRAMES && piece; ++frame) {
+        const Vec3 target = PieceTarget(*field, *piece, r, c);
+        const float t = std::min(1.0f, static_cast<float>(frame) / DRAG_FRAMES);
+        const Vec3 at{start.x + (target.x - start.x) * t, start.y + (target.y - start.y) * t, 0};
+        harness.Pointer(phase(engine::PointerPhase::Move), ToScreen(*camera, at));
+        harness.StepFrames(1);
+    }
+    const Vec3 end = piece ? PieceTarget(*field, *piece, r, c) : start;
+    harness.Pointer(phase(engine::PointerPhase::Release), ToScreen(*camera, end));
+    harness.StepFrames(1);
+    bool placed = true;
+    for (const auto& ref : field->_cubeGroups)
+        if (ref.Get() == piece.Get() && piece) placed = false;
+    return Json{{"placed", placed}, {"frame", engine::Time::FrameCount()}};
+}
+
+}  // namespace
+
+void RegisterGameHarness() {
+    engine::Harness::RegisterCommand("drop", Drop);
+    engine::Harness::AddStateProvider(AddState);
+}
+
+}  // namespace game_app

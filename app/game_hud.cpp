@@ -1,0 +1,208 @@
+#include "app/game_hud.h"
+
+#include <array>
+#include <string>
+
+#include "engine/animation/particle_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/skeleton_graphic.h"
+#include "framework/adaptation_canvas.h"
+#include "game/game_ui_manager.h"
+
+namespace {
+using namespace engine;
+
+// Canvas units are design pixels: 100 to a world unit, (0, 0) at the camera's centre, where the
+// main camera looks at the world's origin. Everything around the board is placed from the centre
+// so it keeps to the board on taller screens; only the top bar follows the screen's top edge.
+constexpr int SORTING_ORDER = 30;  // over the board and the pieces, under the dialogs' camera
+constexpr Vec2 TOP_SCORE_AT{0, 540};
+constexpr Vec2 CUR_SCORE_AT{0, 445};
+constexpr Vec2 TIPS_AT{0, 120};
+constexpr Vec2 START_AT{0, 35};  // the board's centre
+constexpr Vec2 REFRESH_AT{290, -575};
+constexpr float REFRESH_SIZE = 112;
+
+struct TipLook {
+    const char* name;
+    const char* skeleton;
+    const char* text;
+};
+// In GameShowTipsType order from Eliminate2: the child index is the value minus 2.
+constexpr std::array<TipLook, 5> TIPS{{
+    {"Eliminate2", "skeletons/hud_tip_good.json", "不错!"},
+    {"Eliminate3", "skeletons/hud_tip_great.json", "太棒了!"},
+    {"EliminateMany", "skeletons/hud_tip_perfect.json", "完美!"},
+    {"Revival", "skeletons/hud_tip_revival.json", "继续加油!"},
+    {"Over", "skeletons/hud_tip_over.json", "无处可放"},
+}};
+
+RectTransform* Node(const std::string& name, Transform* parent, Vec2 at, Vec2 size) {
+    RectTransform* rect = RectTransform::Create(name, parent);
+    rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+    return rect;
+}
+
+Image* AddImage(RectTransform* rect, const char* sprite) {
+    auto* image = rect->GetGameObject()->AddComponent<Image>();
+    image->sprite = Sprite::Load(sprite);
+    image->raycastTarget = false;
+    return image;
+}
+
+template <class T = Label>
+T* AddText(RectTransform* rect, std::string text, float size, Color color = Color::White()) {
+    auto* label = rect->GetGameObject()->AddComponent<T>();
+    label->SetText(std::move(text));
+    label->fontSize = size;
+    label->color = color;
+    label->shadow = true;
+    return label;
+}
+
+// A skeleton built at once (its object is active), so that a caption can ride on one of its parts.
+SkeletonGraphic* AddSkeleton(const std::string& name, Transform* parent, Vec2 at, const char* path) {
+    RectTransform* rect = Node(name, parent, at, {0, 0});
+    return rect->GetGameObject()->AddComponent<SkeletonGraphic>(path);
+}
+
+// A caption on a skeleton part; part units are world units (100 canvas units).
+void AddCaption(SkeletonGraphic* skeleton, const char* part, std::string text, Vec2 size, float fontSize) {
+    Transform* holder = skeleton->FindPart(part);
+    if (!holder) holder = skeleton->GetTransform();
+    AddText(Node("Text", holder, {0, 0.03f}, size), std::move(text), fontSize);
+}
+
+void BuildScores(GameUIManager* hud, Transform* root) {
+    // The best score's parent is where the new-best marker settles.
+    RectTransform* best = Node("TopScore", root, TOP_SCORE_AT, {260, 110});
+    AddImage(Node("Crown", best, {0, 34}, {60, 45}), "sprites/hud_crown.svg");
+    auto* topScore = AddText<RichTextLabel>(Node("Score", best, {0, -12}, {260, 50}), "0", 36);
+    topScore->SetGradientPreset("gold");
+    hud->topScore = topScore;
+
+    // At its settled place: a resumed game that had beaten the best shows it there at once.
+    const Vec2 home{GameUIManager::TOP_NEW_OFFSET.x * 100, GameUIManager::TOP_NEW_OFFSET.y * 100};
+    SkeletonGraphic* marker = AddSkeleton("TopNew", best, home, "skeletons/hud_new_best.json");
+    AddCaption(marker, "badge", "新纪录", {0.76f, 0.3f}, 0.2f);
+    marker->GetGameObject()->SetActive(false);
+    hud->refreshTopNew = marker;
+
+    auto* curScore = AddText<RichTextLabel>(Node("CurScore", root, CUR_SCORE_AT, {520, 120}), "0", 96);
+    curScore->SetGradientPreset("white");
+    hud->curScore = curScore;
+
+    // The burst's template: a clone of it plays on the first new best of a game.
+    RectTransform* burst = Node("RefreshTopAnimTemplate", root, {}, {0, 0});
+    burst->GetGameObject()->SetActive(false);
+    burst->GetGameObject()->AddComponent<SkeletonGraphic>("skeletons/hud_new_best_burst.json");
+    hud->refreshTopAnimTemplate = burst->GetGameObject();
+}
+
+void BuildBoardEffects(GameUIManager* hud, Transform* root) {
+    RectTransform* tips = Node("EliminateTips", root, TIPS_AT, {0, 0});
+    for (const TipLook& look : TIPS) {
+        SkeletonGraphic* tip = AddSkeleton(look.name, tips, {}, look.skeleton);
+        AddCaption(tip, "banner", look.text, {4.2f, 0.9f}, 0.62f);
+        tip->GetGameObject()->SetActive(false);
+    }
+    hud->eliminateTrans = tips;
+
+    SkeletonGraphic* start = AddSkeleton("StartAnim", root, START_AT, "skeletons/hud_start.json");
+    AddCaption(start, "banner", "开始挑战", {4.2f, 0.9f}, 0.62f);
+    start->GetGameObject()->SetActive(false);
+    hud->startAnim = start;
+
+    RectTransform* popup = Node("CrushScore", root, {}, {360, 100});
+    auto* crushScore = AddText<RichTextLabel>(popup, "+0", 64);
+    crushScore->SetGradientPreset("gold");
+    popup->GetGameObject()->SetActive(false);
+    hud->crushScore = crushScore;
+    hud->crushScoreColor = {"blue", "green", "orange", "pink", "purple"};
+}
+
+void BuildRefreshButton(GameUIManager* hud, Transform* root) {
+    RectTransform* button = Node("RefreshButton", root, REFRESH_AT, {REFRESH_SIZE, REFRESH_SIZE});
+    auto* face = button->GetGameObject()->AddComponent<Image>();
+    face->sprite = Sprite::Load("sprites/hud_refresh_button.svg");
+    const Ref<GameUIManager> self(hud);
+    button->GetGameObject()->AddComponent<Button>()->AddListener([self] {
+        if (GameUIManager* target = self.Get()) target->RefreshBlock();
+    });
+    hud->refreshButton = button;
+
+    // Under the icon, so the arrows stay readable while it pulses.
+    SkeletonGraphic* hint = AddSkeleton("RefreshHint", button, {}, "skeletons/hud_refresh_hint.json");
+    hint->GetGameObject()->SetActive(false);
+    hud->refreshHint = hint;
+
+    AddImage(Node("Icon", button, {0, 2}, {64, 64}), "sprites/hud_refresh.svg");
+
+    SkeletonGraphic* limit = AddSkeleton("RefreshLimit", button, {}, "skeletons/hud_refresh_limit.json");
+    limit->GetGameObject()->SetActive(false);
+    hud->refreshLimitAnim = limit;
+
+    RectTransform* count = Node("Count", button, {40, 40}, {46, 46});
+    AddImage(count, "sprites/hud_badge.svg");
+    hud->rotateItem = AddText<RichTextLabel>(count, "0", 28);
+
+    RectTransform* add = Node("Add", button, {40, 40}, {46, 46});
+    AddImage(add, "sprites/hud_plus.svg");
+    add->GetGameObject()->SetActive(false);
+    hud->refreshImgAdd = add;
+
+    RectTransform* sparks = Node("RefreshPar", button, {}, {0, 0});
+    sparks->GetGameObject()->SetActive(false);
+    auto* particles = sparks->GetGameObject()->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->sortingOrder = SORTING_ORDER + 1;
+    particles->emissionCount = 18;
+    particles->lifetime = 0.6f;
+    particles->startSpeedMin = 1.2f;
+    particles->startSpeedMax = 3.2f;
+    particles->gravity = 3;
+    particles->startSize = 0.16f;
+    particles->endSize = 0.04f;
+    particles->startColor = Color::Hex(0xFFD36A);
+    particles->endColor = Color::Hex(0xFFFFFF, 0);
+    particles->sprite = Sprite::Load("sprites/sparkle.svg");
+    hud->refreshPar = particles;
+
+    // The refill's flying icon starts from here, over the board.
+    RectTransform* icon = Node("RefreshIcon", root, {0, -170}, {96, 96});
+    AddImage(Node("Face", icon, {}, {96, 96}), "sprites/hud_refresh_button.svg");
+    AddImage(Node("Arrows", icon, {0, 2}, {56, 56}), "sprites/hud_refresh.svg");
+    icon->GetGameObject()->SetActive(false);
+    hud->refreshIcon = icon;
+}
+
+}  // namespace
+
+GameUIManager* BuildGameHud() {
+    Camera* camera = Camera::Main();
+    Canvas* canvas = Canvas::Create("Hud", camera ? CanvasRenderMode::ScreenSpaceCamera : CanvasRenderMode::ScreenSpaceOverlay,
+                                    camera);
+    canvas->sortingOrder = SORTING_ORDER;
+    GameObject* object = canvas->GetGameObject();
+    object->AddComponent<VexFramework::AdaptationCanvas>();
+    Transform* root = canvas->GetTransform();
+
+    // Room for the settings button (left) and the cash balance (right), under the screen's top edge.
+    RectTransform* bar = RectTransform::Create("TopBar", root);
+    bar->Place({0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 96});
+
+    auto* hud = object->AddComponent<GameUIManager>();
+    BuildScores(hud, root);
+    BuildBoardEffects(hud, root);
+    BuildRefreshButton(hud, root);
+    return hud;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The game scene: camera and background, the board with its squares, the three tray slots, the
+// heads-up display and the game's managers.
+
+namespace engine {
+class Transform;
+}
+class GameField;
+
+namespace game_app {
+
+inline constexpr const char* GAME_SCENE = "Game";
+
+void RegisterGameScene();
+
+// The board, its squares' parent and the three tray slots under `root`, with the board component
+// wired to them and to the templates (registered by RegisterGameTemplates).
+GameField* BuildBoard(engine::Transform* root);
+
+}  // namespace game_app

@@ -1,0 +1,119 @@
+#include "app/game_templates.h"
+
+#include <string>
+
+#include "engine/animation/particle_system.h"
+#include "engine/animation/skeleton_animation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "framework/template_library.h"
+#include "puzzle/block.h"
+#include "puzzle/block_group.h"
+#include "puzzle/close_animation.h"
+#include "puzzle/close_particle.h"
+#include "puzzle/marker_pulse.h"
+#include "puzzle/square.h"
+
+namespace game_app {
+namespace {
+using namespace engine;
+using VexFramework::TemplateLibrary;
+
+// Block colours in BlockColorType order, as drawn by the block art.
+const char* const BLOCK_SPRITES[BLOCK_COLOR_COUNT] = {"sprites/block_blue.svg", "sprites/block_green.svg",
+                                                      "sprites/block_orange.svg", "sprites/block_pink.svg",
+                                                      "sprites/block_purple.svg"};
+const unsigned BLOCK_RGB[BLOCK_COLOR_COUNT] = {0x3A86FF, 0x38D39F, 0xFF9F1C, 0xFF5C8A, 0x9D4EDD};
+const char* const PARTICLE_TEMPLATES[BLOCK_COLOR_COUNT] = {"CrushParticleBlue", "CrushParticle", "CrushParticleOrange",
+                                                           "CrushParticlePink", "CrushParticlePurple"};
+
+// Drawing orders: board panel and cells under the blocks (a dropped block draws at 0), the
+// markers over them, a dragged piece over everything on the board.
+constexpr int CELL_ORDER = -2;
+constexpr int SHADOW_ORDER = 2;
+constexpr int SELECTED_ORDER = 3;
+constexpr int PARTICLE_ORDER = 20;
+constexpr int PUT_DOWN_ORDER = 15;
+
+SpriteRenderer* AddSprite(GameObject& object, const char* path, int order) {
+    auto* renderer = object.AddComponent<SpriteRenderer>();
+    renderer->sprite = Sprite::Load(path);
+    renderer->sortingOrder = order;
+    return renderer;
+}
+
+void BuildParticle(GameObject& root, int color) {
+    auto* system = root.AddComponent<ParticleSystem>();
+    system->playOnAwake = false;
+    system->sortingOrder = PARTICLE_ORDER;
+    system->emissionCount = 10;
+    system->lifetime = 0.6f;
+    system->startSpeedMin = 1.2f;
+    system->startSpeedMax = 3.2f;
+    system->gravity = 7;
+    system->startSize = 0.2f;
+    system->endSize = 0.05f;
+    system->startColor = Color::Hex(BLOCK_RGB[color]);
+    system->endColor = Color::Hex(BLOCK_RGB[color], 0);
+    root.AddComponent<CloseParticle>();
+}
+
+void BuildBlock(GameObject& root) {
+    AddSprite(root, BLOCK_SPRITES[static_cast<int>(BlockColorType::green)], 0);
+    auto* block = root.AddComponent<Block>();
+    for (const char* path : BLOCK_SPRITES) block->colorBlocks.push_back(Sprite::Load(path));
+    block->spriteNormal = block->colorBlocks[static_cast<int>(BlockColorType::green)];
+    block->particleBlue = TemplateLibrary::Get(PARTICLE_TEMPLATES[0]);
+    block->particle = TemplateLibrary::Get(PARTICLE_TEMPLATES[1]);
+    block->particleOrange = TemplateLibrary::Get(PARTICLE_TEMPLATES[2]);
+    block->particlePink = TemplateLibrary::Get(PARTICLE_TEMPLATES[3]);
+    block->particlePurple = TemplateLibrary::Get(PARTICLE_TEMPLATES[4]);
+    block->putDownEffectTemplate = TemplateLibrary::Get("PutDownEffect");
+}
+
+void BuildSquare(GameObject& root) {
+    AddSprite(root, "sprites/cell_empty.svg", CELL_ORDER);
+    auto* collider = root.AddComponent<BoxCollider2D>();
+    collider->size = {0.74f, 0.74f};  // no wider than the spacing: each block finds one square
+
+    GameObject* shadow = GameObject::Create("Shadow", root.GetTransform());
+    AddSprite(*shadow, "sprites/marker_drop.svg", SHADOW_ORDER);
+    shadow->SetActive(false);
+
+    GameObject* selected = GameObject::Create("Selected", root.GetTransform());
+    AddSprite(*selected, "sprites/marker_highlight.svg", SELECTED_ORDER);
+    selected->AddComponent<MarkerPulse>();
+    selected->SetActive(false);
+
+    auto* square = root.AddComponent<Square>();
+    square->blockTemplate = TemplateLibrary::Get("Block");
+}
+
+void BuildPiece(GameObject& root) {
+    auto* collider = root.AddComponent<BoxCollider2D>();
+    collider->size = {2.2f, 2.0f};  // the slot's width, a little less than the slot spacing
+    auto* piece = root.AddComponent<BlockGroup>();
+    piece->upPos = 0;
+    piece->upAddPos = 1;
+    piece->upFactor = 0;
+}
+
+}  // namespace
+
+void RegisterGameTemplates() {
+    for (int color = 0; color < BLOCK_COLOR_COUNT; ++color)
+        TemplateLibrary::Register(PARTICLE_TEMPLATES[color], [color](GameObject& root) { BuildParticle(root, color); });
+    TemplateLibrary::Register("PutDownEffect", [](GameObject& root) {
+        auto* skeleton = root.AddComponent<SkeletonAnimation>("skeletons/put_down.json");
+        skeleton->sortingOrder = PUT_DOWN_ORDER;
+        root.AddComponent<CloseAnimation>()->closeType = CloseType::Hide;
+    });
+    TemplateLibrary::Register("Block", BuildBlock);
+    TemplateLibrary::Register("Square", BuildSquare);
+    TemplateLibrary::Register("Block Group", BuildPiece);
+}
+
+}  // namespace game_app

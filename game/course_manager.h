@@ -1,0 +1,36 @@
+#pragma once
+// The tutorials: which have been passed (the profile's flags), whether one is running now, and the
+// prompt that guides the first placements. Placed in the game scene; its visuals come from the
+// "Course" template when the registry has one.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "framework/simple_singleton.h"
+#include "game/course_type.h"
+
+namespace engine {
+class GameObject;
+}
+
+class CourseManager : public VexFramework::SimpleSingleton<CourseManager> {
+public:
+    ENGINE_COMPONENT(CourseManager)
+    static constexpr const char* COURSE_TEMPLATE = "Course";
+
+    engine::Ref<engine::GameObject> course;  // the tutorial visuals, made on first need
+    int32_t test = 0;  // next demonstration board of the scripted mode
+
+    void Inits();
+    bool IsCoursePass(CourseType type) const;
+    void PassCourse(CourseType type);
+    bool IsOnCourse(CourseType type);
+    void CheckCourse(bool isCheckNewElement = false);
+    void CheckCourseFinish();
+    void CloseCourse();
+    void SpawnCourse();
+
+private:
+    engine::Routine PromptRoutine();
+    engine::RoutineHandle _prompt;
+};

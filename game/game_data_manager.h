@@ -1,0 +1,41 @@
+#pragma once
+// The state of the game in progress: it adds the score and decides what happens when no offered
+// piece fits any more (one revival offer per game once it has lasted and scored enough, otherwise
+// the end of the game). One per game scene, reached through `inst`.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/game_process.h"
+
+class GameSaveData;
+
+class GameDataManager : public engine::Component {
+public:
+    ENGINE_COMPONENT(GameDataManager)
+    static constexpr double TIP_BEFORE_DIALOG_SECONDS = 1.5;
+
+    static inline engine::Ref<GameDataManager> inst;
+    static inline GameProcess gameProcess = GameProcess::Gameing;
+
+    float duration = 0;  // game time since the scene was loaded; a restart keeps counting
+
+    // The saved-game record (read through its manager every time: it is replaced on restart).
+    static GameSaveData& Data();
+
+    void Awake() override;
+    void Update() override;
+
+    void Inits();
+    // Adds to the game's score and to the player's all-time total.
+    void AddScore(int value);
+    // Raises the best score when beaten, then writes the profile.
+    void RecordTheTop();
+    void CheckOver(bool hasEnableGroup, bool isRevialGiveup = false);
+    void OnRevival();
+    void OnGameFail(bool isRevialGiveup);
+
+private:
+    engine::Routine RevivalOfferRoutine();
+    engine::Routine GameOverDialogRoutine(bool isRevialGiveup);
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Starts a game when the game scene starts, and restarts it on request. `curStageId` says how the
+// scene was entered: 0 directly, 1 from the login scene's start button, -1 the scripted mode.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+class GameManager : public engine::Component {
+public:
+    ENGINE_COMPONENT(GameManager)
+
+    static inline engine::Ref<GameManager> inst;
+    static inline int32_t curStageId = 0;
+
+    float curTime = 0;  // game time since the scene was loaded or the last opening envelope
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void Inits();
+    void InitOther();
+    void Restart();
+    void ShowAD();
+};

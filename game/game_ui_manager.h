@@ -1,0 +1,100 @@
+#pragma once
+// The heads-up display of the game scene: current and best score with their count-up and new-best
+// effects, the floating score of each placement, the line-clear tips, the refresh button with its
+// item count and the refresh hint. One per game scene, reached through `inst`; its scene
+// references are set by the scene builder.
+
+#include <array>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/game_show_tips_type.h"
+#include "puzzle/block_color_type.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+class RichTextLabel;
+class SkeletonGraphic;
+class Transform;
+}  // namespace engine
+
+class GameUIManager : public engine::Component {
+public:
+    ENGINE_COMPONENT(GameUIManager)
+
+    static inline engine::Ref<GameUIManager> inst;
+
+    // Scene references.
+    engine::Ref<engine::SkeletonGraphic> startAnim;
+    engine::Ref<engine::GameObject> refreshTopAnimTemplate;  // cloned once into refreshTopAnim
+    engine::Ref<engine::SkeletonGraphic> refreshTopAnim;
+    engine::Ref<engine::SkeletonGraphic> refreshTopNew;
+    engine::Ref<engine::SkeletonGraphic> refreshHint;
+    engine::Ref<engine::SkeletonGraphic> refreshLimitAnim;
+    engine::Ref<engine::RichTextLabel> crushScore;  // template of the score pop-up
+    std::array<std::string, 5> crushScoreColor;     // gradient presets by BlockColorType
+    engine::Ref<engine::RichTextLabel> topScore;
+    engine::Ref<engine::RichTextLabel> curScore;
+    engine::Ref<engine::RichTextLabel> rotateItem;
+    engine::Ref<engine::ParticleSystem> refreshPar;
+    engine::Ref<engine::Transform> refreshButton;
+    engine::Ref<engine::Transform> refreshImgAdd;
+    engine::Ref<engine::Transform> refreshIcon;
+    engine::Ref<engine::Transform> eliminateTrans;  // the tip animations, in GameShowTipsType order
+
+    bool isShowTopScoreAnim = false;
+
+    void Awake() override;
+
+    void Inits();
+    void SetCurScore(int score, int addScore);
+    // Decides from the last clear whether the placement's score floats up, and shows it.
+    void ShowCrushScore(BlockColorType color);
+    void ShowCrushScore(int num, BlockColorType color = BlockColorType::green);
+    void SetShowTips(GameShowTipsType tipsType);
+    // Counts a label up from startValue to targetValue within about maxDuration seconds.
+    static engine::Routine NumAdd(engine::Ref<engine::RichTextLabel> txt, int startValue, int targetValue,
+                                  float maxDuration);
+    void RefreshItem();
+    void RefreshBlock();
+    void SetRefreshButton(bool flag);
+    void RefreshHint(bool isActive);
+    void CloseRefreshHint();
+    void PlayAnimation(engine::SkeletonGraphic* animation, bool loop = false);
+    void PlayStartAnim();
+    void CloseStartAnim();
+
+    // Count-ups are 0.05 s apart.
+    static constexpr double NUM_ADD_STEP = 0.05;
+    static constexpr double TIPS_SHOW_SECONDS = 2.0;
+    static constexpr double TOP_NEW_START_SECONDS = 0.8;
+    static constexpr float TOP_NEW_MOVE_SECONDS = 0.4f;
+    // Where the new-best marker settles, from the best score's parent, in world units.
+    static constexpr engine::Vec3 TOP_NEW_OFFSET{-0.7f, -0.2f, 0};
+    // Where the burst and the marker first appear, in HUD units.
+    static constexpr engine::Vec3 TOP_ANIM_POSITION{0, 50, 0};
+    static constexpr float CRUSH_SCORE_RISE = 3;  // world units above the placed piece
+
+private:
+    engine::Routine CloseTipsLater();
+    engine::Routine MoveTopNew();
+    // The best score's parent, where the new-best marker settles.
+    engine::Transform* TopScoreHome() const;
+    // Puts the marker in its place beside the best score, pulsing.
+    void SettleTopNew();
+    void StartCount(engine::RoutineHandle& running, const engine::Ref<engine::RichTextLabel>& label, int from,
+                    int to);
+    // A world point (as the main camera sees it) in the HUD's own space, and back.
+    engine::Vec3 WorldToHud(engine::Vec3 world) const;
+    engine::Vec3 HudToWorld(engine::Vec3 hud) const;
+    static void ApplyGradient(engine::RichTextLabel& label, const std::string& preset);
+
+    engine::RoutineHandle _tipsRoutine;
+    engine::RoutineHandle _curCount;
+    engine::RoutineHandle _topCount;
+    engine::RoutineHandle _topNewRoutine;
+};

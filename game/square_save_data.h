@@ -1,0 +1,18 @@
+#pragma once
+// One occupied square of a saved board: its id and the block's shown colour.
+
+#include <cstdint>
+
+#include "framework/record_archive.h"
+#include "puzzle/block_color_type.h"
+
+class SquareSaveData {
+public:
+    int32_t id = 0;
+    BlockColorType colorType = BlockColorType::blue;
+
+    void Visit(VexFramework::RecordArchive& a) {
+        a("id", id);
+        a("colorType", colorType);
+    }
+};

@@ -1,0 +1,824 @@
+#include "puzzle/game_field.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/renderable.h"
+#include "engine/animation/skeleton_animation.h"
+#include "game/course_manager.h"
+#include "game/game_data_manager.h"
+#include "game/game_manager.h"
+#include "game/game_save_data_manager.h"
+#include "game/game_ui_manager.h"
+#include "game/sound_manager.h"
+#include "game/utils.h"
+#include "puzzle/block.h"
+#include "puzzle/block_group.h"
+#include "puzzle/block_group_data_service.h"
+#include "puzzle/block_type_ctrl_service.h"
+#include "puzzle/deal_buckets.h"
+#include "puzzle/square.h"
+#include "rewards/user_game_data_manager.h"
+#include "services/ad_manager.h"
+
+namespace {
+
+GameSaveData* SaveData() {
+    GameSaveDataManager* manager = GameSaveDataManager::Instance();
+    return manager ? &manager->data : nullptr;
+}
+
+void PlaySound(SoundType type) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(type);
+}
+
+bool FirstPutCourseRunning() {
+    CourseManager* course = CourseManager::Instance();
+    return course && course->IsOnCourse(CourseType::FirstPut);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The board and a game's start
+
+void GameField::Awake() {
+    inst = this;
+    _anchorScratch.reserve(SQUARE_COUNT);
+}
+
+void GameField::OnEnable() {
+    engine::Ref<GameField> self(this);
+    _touchedToken = BlockGroup::GroupTouchedEvent.Subscribe([self](BlockGroup* group) {
+        if (GameField* field = self.Get()) field->OnGroupTouched(group);
+    });
+    _dragToken = BlockGroup::GroupDragEvent.Subscribe([self](BlockGroup* group) {
+        if (GameField* field = self.Get()) field->OnGroupDrag(group);
+    });
+    _putToken = BlockGroup::GroupPutEvent.Subscribe([self](BlockGroup* group) {
+        if (GameField* field = self.Get()) field->OnGroupPut(group);
+    });
+}
+
+void GameField::OnDisable() {
+    BlockGroup::GroupTouchedEvent.Unsubscribe(_touchedToken);
+    BlockGroup::GroupDragEvent.Unsubscribe(_dragToken);
+    BlockGroup::GroupPutEvent.Unsubscribe(_putToken);
+}
+
+void GameField::OnDestroy() {
+    if (inst.Get() == this) inst = nullptr;
+}
+
+void GameField::Update() {
+    adCountDown += engine::Time::DeltaTime();
+    if (adCountDown >= adInterval) adIsReady = true;
+}
+
+void GameField::Init() {
+    InitBefore();
+    if (GameDataManager* flow = GameDataManager::inst.Get()) flow->Inits();
+    InitBoard();
+    LoadGameData();
+    UpdateGroupStatus(false);
+    CheckRefreshHint();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound("new_game");
+}
+
+void GameField::InitBefore() {
+    if (GameSaveData* save = SaveData()) save->step = 0;
+    testBlock.insert(testBlock.end(), blocks.begin(), blocks.end());
+}
+
+void GameField::InitBoard() {
+    if (isInit) {
+        HideAllSelected();
+        return;
+    }
+    isInit = true;
+    Square* original = squareTemplate.Get();
+    engine::Transform* parent = boardField.Get();
+    if (!original || !parent) {
+        engine::Log::Error("board: no square template or board transform; the board stays empty");
+        return;
+    }
+    for (int32_t row = 0; row < rowMax; ++row)
+        for (int32_t col = 0; col < colMax; ++col) {
+            Square* square = engine::Instantiate(original, parent);
+            if (!square) continue;
+            square->id = row * colMax + col;
+            square->GetGameObject()->SetName("Square" + std::to_string(square->id));
+            engine::Transform* t = square->GetTransform();
+            t->SetLocalPosition({col * SPACING - EDGE, EDGE - row * SPACING, 0});
+            t->SetLocalRotation(0);
+            t->SetLocalScale(engine::Vec3::One());
+            square->Delta = Square::SquareDelta(row, col);
+            _squares.push_back(square);
+        }
+}
+
+void GameField::LoadGameData() {
+    GameSaveData* save = SaveData();
+    if (!save) return;
+    // Stored records are outside input: entries the board cannot use are skipped with a log line.
+    for (const SquareSaveData& entry : save->squareData) {
+        Square* square = SquareAt(entry.id);
+        if (!square || !IsValidColor(entry.colorType)) {
+            engine::Log::Warning("saved game: square entry " + std::to_string(entry.id) + " skipped");
+            continue;
+        }
+        square->SpwanBlock(BlockType::Normal, entry.colorType);
+    }
+    std::erase_if(save->vaildColors, [](BlockColorType c) {
+        if (IsValidColor(c)) return false;
+        engine::Log::Warning("saved game: colour " + std::to_string(static_cast<int>(c)) + " dropped");
+        return true;
+    });
+    if (save->vaildColors.empty()) {
+        std::vector<BlockColorType> all{BlockColorType::blue, BlockColorType::green, BlockColorType::orange,
+                                        BlockColorType::pink, BlockColorType::purple};
+        for (int i = 0; i < 3; ++i) {
+            const int r = engine::Random::Range(0, static_cast<int>(all.size()));
+            save->vaildColors.push_back(all[static_cast<size_t>(r)]);
+            all.erase(all.begin() + r);
+        }
+    }
+    std::vector<BlockSaveData> pieces;
+    const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
+    for (const BlockSaveData& entry : save->blockData) {
+        if (pieces.size() >= touchFields.size()) {
+            engine::Log::Warning("saved game: more pieces than tray slots; the rest are skipped");
+            break;
+        }
+        if (!catalogue->GetGroupData(entry.id) || !IsValidColor(entry.colorType)) {
+            engine::Log::Warning("saved game: piece " + std::to_string(entry.id) + " skipped");
+            continue;
+        }
+        pieces.push_back(entry);
+    }
+    if (pieces.empty()) {
+        SpawnGroups();
+        return;
+    }
+    DestroyOfferedPieces();
+    _cubeGroups.clear();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        _cubeGroups.emplace_back();
+        SpawnGroupForce(static_cast<int>(i), pieces[i].id, pieces[i].colorType);
+    }
+}
+
+void GameField::SpawnGroupForce(int index, int groupId, BlockColorType blockColorType) {
+    if (index < 0 || static_cast<size_t>(index) >= _cubeGroups.size() ||
+        static_cast<size_t>(index) >= touchFields.size()) {
+        engine::Log::Warning("board: no offer place " + std::to_string(index));
+        return;
+    }
+    auto& place = _cubeGroups[static_cast<size_t>(index)];
+    if (BlockGroup* old = place.Get()) {
+        engine::GameObject* object = old->GetGameObject();
+        object->GetTransform()->SetParent(nullptr, true);
+        object->SetActive(false);
+        engine::Destroy(object);
+    }
+    place = nullptr;
+    const BlockGroupData* data = BlockGroupDataService::Instance()->GetGroupData(groupId);
+    if (!data) {
+        engine::Log::Warning("board: no piece " + std::to_string(groupId) + " in the catalogue");
+        return;
+    }
+    place = CreatePiece(static_cast<size_t>(index), *data, blockColorType);
+}
+
+void GameField::ResetGameField() {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get())
+            if (Block* block = square->GetBlock()) block->Crush();
+}
+
+Square* GameField::SquareAt(int32_t id) const {
+    if (id < 0 || static_cast<size_t>(id) >= _squares.size()) return nullptr;
+    return _squares[static_cast<size_t>(id)].Get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
+
+void GameField::OnGroupTouched(BlockGroup* group) {
+    HideAllSelected();
+    if (group->isHint) group->ShowThisBlockSelected(true);
+    checkPutList.clear();
+}
+
+void GameField::OnGroupDrag(BlockGroup* group) {
+    for (const auto& ref : group->cubes) {
+        Block* block = ref.Get();
+        if (!block) continue;
+        block->ParentSquare = nullptr;
+        block->SetSpriteOrder(BlockGroup::DRAG_SPRITE_ORDER);
+        block->SetCrushEffectOrder(BlockGroup::DRAG_SPRITE_ORDER + 1);
+        const engine::Vec3 at = block->GetTransform()->Position();
+        for (const auto& squareRef : _squares) {
+            Square* square = squareRef.Get();
+            if (square && !square->GetBlock() && square->isCanPut && square->ContainPos({at.x, at.y})) {
+                block->ParentSquare = square;
+                break;
+            }
+        }
+    }
+    if (!group->EnablePut()) {
+        RestoreBoardColors();
+        SetBoardBlocksStatus(GroupStatus::Enable);
+        checkPutList.clear();
+        ClearShadow();
+        return;
+    }
+    ClearShadow();
+    for (const auto& ref : group->cubes)
+        if (Square* square = ref->ParentSquare.Get()) square->ShowShadow(true);
+
+    bool sameTarget = !checkPutList.empty();
+    for (size_t j = 0; sameTarget && j < checkPutList.size(); ++j) {
+        const Block* block = j < group->cubes.size() ? group->cubes[j].Get() : nullptr;
+        const Square* square = block ? block->ParentSquare.Get() : nullptr;
+        sameTarget = square && square->id == checkPutList[j];
+    }
+    if (sameTarget) return;
+
+    checkPutList.clear();
+    ClearPreviewCounts();
+    RestoreBoardColors();
+    for (const auto& ref : group->cubes) checkPutList.push_back(ref->ParentSquare->id);
+    SetBoardBlocksStatus(GroupStatus::Enable);
+    OnCheckShowBlockCrush(group);
+}
+
+void GameField::OnGroupPut(BlockGroup* group) {
+    if (GameSaveData* save = SaveData()) ++save->step;
+    if (adIsReady) {
+        adStep = 0;
+        ShowAD();
+    }
+    _blockCrushes = BlockCrush();
+    for (const auto& ref : group->cubes) {
+        Block* block = ref.Get();
+        Square* square = block ? block->ParentSquare.Get() : nullptr;
+        if (!square) continue;
+        engine::Transform* t = block->GetTransform();
+        t->SetParent(square->GetTransform(), false);
+        t->SetLocalPosition({0, 0, 0});
+        t->SetLocalScale(engine::Vec3::One());
+        square->block = block;
+        square->ShowShadow(false);
+        block->SetStatus(GroupStatus::Enable);
+        block->SetSpriteOrder(0);
+        for (engine::Transform* child : t->Children()) {
+            if (auto* renderer = child->GetGameObject()->GetComponent<engine::Renderable>()) renderer->sortingOrder = 1;
+            if (auto* skeleton = child->GetGameObject()->GetComponent<engine::SkeletonAnimation>())
+                skeleton->sortingOrder = 1;
+        }
+        block->Index = square->id;
+        block->PutDown();
+    }
+    std::erase_if(_cubeGroups, [group](const engine::Ref<BlockGroup>& ref) { return !ref || ref.Get() == group; });
+    putPos = group->GetTransform()->Position();
+    engine::GameObject* pieceObject = group->GetGameObject();
+    pieceObject->GetTransform()->SetParent(nullptr, true);  // the slot is free from now on
+    engine::Destroy(pieceObject);
+
+    GoCrush(group);
+    CourseManager* course = CourseManager::Instance();
+    if (course) course->CheckCourseFinish();
+    SetBoardBlocksStatus(GroupStatus::Enable);
+    if (group->isHint) group->ShowThisBlockSelected(false);
+    if (course && !course->IsCoursePass(CourseType::FirstPut) && GameManager::curStageId > 0) return;
+    if (!_cubeGroups.empty()) {
+        UpdateGroupStatus(true);
+        return;
+    }
+    if (ShouldDealEasier())
+        RefreshBlock(false);
+    else
+        SpawnGroups();
+}
+
+bool GameField::ShouldDealEasier() const {
+    if (GameManager::curStageId < 0) return false;
+    const GameSaveData* save = SaveData();
+    const int32_t score = BlockTypeCtrlService::Instance()->BlockTypeConfig.Score;
+    const int32_t difficult = save ? save->difficultScore : 0;
+    const int32_t remainder = score == 0 ? difficult : difficult % score;
+    return static_cast<float>(score) * EASIER_DEAL_SHARE > static_cast<float>(remainder);
+}
+
+void GameField::ClearShadow() {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get()) square->ShowShadow(false);
+}
+
+GameField::FreeMap GameField::FreeSquares() const {
+    FreeMap free{};
+    for (size_t id = 0; id < _squares.size() && id < free.size(); ++id) {
+        const Square* square = _squares[id].Get();
+        free[id] = square && square->IsFreeForFit();
+    }
+    return free;
+}
+
+void GameField::CheckPutBlock(BlockGroup* group) {
+    const FreeMap free = FreeSquares();
+    const int32_t rows = group->Data.row;
+    const int32_t columns = group->Data.column;
+    // The cells of the piece's blocks, in block order.
+    std::array<GroupDelta, SQUARE_COUNT> cells;
+    size_t cellCount = 0;
+    for (const auto& ref : group->cubes)
+        if (const Block* block = ref.Get(); block && cellCount < cells.size()) cells[cellCount++] = block->Delta;
+
+    _anchorScratch.clear();
+    for (int32_t r = 0; r <= rowMax - rows; ++r)
+        for (int32_t c = 0; c <= colMax - columns; ++c) {
+            bool fits = cellCount > 0;
+            for (size_t k = 0; fits && k < cellCount; ++k) {
+                const int32_t row = r + cells[k].row;
+                const int32_t col = c + cells[k].col;
+                fits = row >= 0 && row < rowMax && col >= 0 && col < colMax && free[static_cast<size_t>(row * colMax + col)];
+            }
+            if (fits) _anchorScratch.push_back(static_cast<uint8_t>(r * colMax + c));
+        }
+
+    group->TargetSquares.clear();
+    if (_anchorScratch.empty()) {
+        group->SetStatus(GroupStatus::Disable);
+    } else {
+        size_t chosen = 0;
+        if (_anchorScratch.size() == 1) {
+            group->SetStatus(GroupStatus::OnlyOne);
+        } else {
+            group->SetStatus(GroupStatus::Enable);
+            chosen = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_anchorScratch.size())));
+        }
+        const int32_t r = _anchorScratch[chosen] / colMax;
+        const int32_t c = _anchorScratch[chosen] % colMax;
+        for (size_t k = 0; k < cellCount; ++k)
+            group->TargetSquares.emplace_back(_squares[static_cast<size_t>((r + cells[k].row) * colMax + c + cells[k].col)]);
+    }
+    group->UpdatePutStatus();
+}
+
+void GameField::ShowAD() {
+    UserGameDataManager* profile = UserGameDataManager::Instance();
+    if (!profile || profile->data.gameCount <= 1) return;  // never in the player's first game
+    adIsReady = false;
+    adCountDown = 0;
+    adStep = 0;
+    if (AdManager* ads = AdManager::Instance()) ads->ShowOptimizedInter("Game");
+}
+
+void GameField::ResetAD() {
+    adIsReady = false;
+    adCountDown = 0;
+    adStep = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clearing and scoring
+
+void GameField::GoCrush(BlockGroup* curPutBlock) {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get()) square->ResetCrushStatus();
+    _crushList.clear();
+    RowCrush();
+    ColCrush();
+    SoundAndShow();
+    const BlockColorType color = curPutBlock->FirstColor();
+    for (const auto& ref : _crushList)
+        if (auto* block = dynamic_cast<Block*>(ref.Get())) block->SetCubeColor(color);
+    if (FirstPutCourseRunning()) {
+        StartRoutine(CheckCrush());
+        return;
+    }
+    StatisScore(curPutBlock);
+    StartRoutine(CheckCrush());
+    StartRoutine(CrushUIShow(color));
+}
+
+bool GameField::ScanLine(int32_t first, int32_t stride, std::array<int32_t, 9>& ids) const {
+    int count = 0;
+    for (int32_t k = 0; k < 9; ++k) {
+        const int32_t id = first + k * stride;
+        const Square* square = SquareAt(id);
+        const Block* block = square ? square->GetBlock() : nullptr;
+        if (!block) break;  // an empty square ends the line
+        if (CountsTowardsLine(block->blockType)) ids[static_cast<size_t>(count++)] = id;
+    }
+    return count == 9;
+}
+
+void GameField::RowCrush() {
+    std::array<int32_t, 9> ids{};
+    for (int32_t row = 0; row < rowMax; ++row) {
+        if (!ScanLine(row * colMax, 1, ids)) continue;
+        ++_blockCrushes.row;
+        for (int32_t id : ids) {
+            Square* square = SquareAt(id);
+            ++square->preCrushCount;
+            ++square->preNormalCrushCount;
+            square->SetBlockPre(true);
+            _crushList.emplace_back(square->GetBlock());
+        }
+    }
+}
+
+void GameField::ColCrush() {
+    std::array<int32_t, 9> ids{};
+    for (int32_t col = 0; col < colMax; ++col) {
+        if (!ScanLine(col, colMax, ids)) continue;
+        ++_blockCrushes.col;
+        for (int32_t id : ids) {
+            Square* square = SquareAt(id);
+            ++square->preCrushCount;
+            ++square->preNormalCrushCount;
+            square->isColCrush = true;
+            square->SetBlockPre(true);
+            _crushList.emplace_back(square->GetBlock());
+        }
+    }
+}
+
+void GameField::SoundAndShow() {
+    const int32_t lines = _blockCrushes.row + _blockCrushes.col;
+    GameUIManager* hud = GameUIManager::inst.Get();
+    auto tip = [hud](GameShowTipsType type) {
+        if (hud) hud->SetShowTips(type);
+    };
+    if (lines == 1) {
+        PlaySound(SoundType::game_eliminate1);
+    } else if (lines == 2) {
+        PlaySound(SoundType::lotsEliminate1);
+        PlaySound(SoundType::game_eliminate2);
+        tip(GameShowTipsType::Eliminate2);
+    } else if (lines == 3) {
+        PlaySound(SoundType::lotsEliminate2);
+        PlaySound(SoundType::game_eliminate3);
+        tip(GameShowTipsType::Eliminate3);
+    } else if (lines >= 4) {
+        PlaySound(SoundType::lotsEliminate3);
+        PlaySound(SoundType::game_eliminate3);
+        tip(GameShowTipsType::EliminateMany);
+    }
+}
+
+void GameField::StatisScore(BlockGroup* curPutBlock) {
+    const int32_t lines = _blockCrushes.row + _blockCrushes.col;
+    GameSaveData* save = SaveData();
+    if (save) {
+        if (lines >= 1) ++save->totalCrush;
+        if (lines == 2) ++save->lots_crush2;
+        if (lines == 3) ++save->lots_crush3;
+        if (lines >= 4) ++save->lots_crush4;
+    }
+    const auto blocks = static_cast<int32_t>(curPutBlock->cubes.size());
+    _blockCrushes.score = blocks + 9 * lines * lines;
+    if (save) save->difficultScore += _blockCrushes.score;
+    GameDataManager* flow = GameDataManager::inst.Get();
+    if (flow) flow->AddScore(_blockCrushes.score);
+    if (GameUIManager* hud = GameUIManager::inst.Get())
+        hud->SetCurScore(save ? save->curScore : _blockCrushes.score, _blockCrushes.score);
+    if (flow) flow->RecordTheTop();
+}
+
+engine::Routine GameField::CheckCrush() {
+    std::vector<std::vector<engine::Ref<Square>>> lists;
+    lists.reserve(rowMax + colMax);
+    for (int32_t row = 0; row < rowMax; ++row) {
+        auto& list = lists.emplace_back();
+        for (int32_t col = 0; col < colMax; ++col)
+            if (Square* square = SquareAt(row, col); square && !square->isColCrush) list.emplace_back(square);
+    }
+    for (int32_t col = colMax - 1; col >= 0; --col) {
+        auto& list = lists.emplace_back();
+        for (int32_t row = rowMax - 1; row >= 0; --row)
+            if (Square* square = SquareAt(row, col); square && square->isColCrush) list.emplace_back(square);
+    }
+    for (auto& list : lists) StartRoutine(CrushSquareRoutine(std::move(list)));
+    co_await engine::Wait(CHECK_AFTER_CRUSH_SECONDS);
+    UpdateGroupStatus(true);
+}
+
+engine::Routine GameField::CrushSquareRoutine(std::vector<engine::Ref<Square>> preCrushList) {
+    for (const auto& ref : preCrushList) {
+        Square* square = ref.Get();
+        if (!square || !square->IsPreCrushSquare()) continue;
+        square->SingleCrushTheSquare(&_blockCrushes);
+        UpdateGroupStatus(false);
+        co_await engine::Wait(CRUSH_STEP_SECONDS);
+    }
+}
+
+engine::Routine GameField::CrushUIShow(BlockColorType color) {
+    co_await engine::NextFrame();
+    if (GameManager::curStageId < 0) co_return;
+    if (GameUIManager* hud = GameUIManager::inst.Get()) hud->ShowCrushScore(color);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deals
+
+void GameField::DestroyOfferedPieces() {
+    for (auto& ref : _cubeGroups) {
+        if (BlockGroup* group = ref.Get()) {
+            // Off its slot at once: destruction waits for the end of the frame, the new deal does not.
+            engine::GameObject* object = group->GetGameObject();
+            object->GetTransform()->SetParent(nullptr, true);
+            object->SetActive(false);
+            engine::Destroy(object);
+        }
+        ref = nullptr;
+    }
+}
+
+void GameField::PadOfferList() {
+    while (_cubeGroups.size() < touchFields.size()) _cubeGroups.emplace_back();
+}
+
+BlockColorType GameField::RandomGameColor() const {
+    const GameSaveData* save = SaveData();
+    if (!save || save->vaildColors.empty()) return BlockColorType::blue;
+    return Utils::GetRandom(save->vaildColors);
+}
+
+BlockGroup* GameField::CreatePiece(size_t slot, const BlockGroupData& data, BlockColorType color) {
+    BlockGroup* original = blockGroupTemplate.Get();
+    engine::Transform* parent = slot < touchFields.size() ? touchFields[slot].Get() : nullptr;
+    if (!original || !parent) {
+        engine::Log::Error("board: no piece template or tray slot " + std::to_string(slot));
+        return nullptr;
+    }
+    BlockGroup* group = engine::Instantiate(original, parent);
+    if (!group) return nullptr;
+    engine::Transform* t = group->GetTransform();
+    t->SetLocalPosition({0, 0, 0});
+    t->SetLocalRotation(0);
+    group->InitWithData(data);
+    group->SetOriginColor(color);
+    return group;
+}
+
+void GameField::SpawnGroups() {
+    DestroyOfferedPieces();
+    AutoSpawnGroup();
+}
+
+void GameField::AutoSpawnGroup() {
+    PadOfferList();
+    const std::vector<BlockGroupData> drawn = GetFakeRandomVaildBlocks();
+    for (size_t slot = 0; slot < touchFields.size() && slot < 3; ++slot) {
+        engine::Transform* field = touchFields[slot].Get();
+        if (!field || field->ChildCount() > 0 || slot >= drawn.size()) continue;
+        BlockGroup* group = CreatePiece(slot, drawn[slot], RandomGameColor());
+        auto empty = std::find_if(_cubeGroups.begin(), _cubeGroups.end(), [](const auto& ref) { return !ref; });
+        if (group && empty != _cubeGroups.end()) *empty = group;
+    }
+    UpdateGroupStatus(true);
+    UpdateGroupStatus(false);
+    for (const auto& ref : _cubeGroups)
+        if (BlockGroup* group = ref.Get()) group->UpdatePutStatus();
+    if (!HasPreCrushBlock()) UpdateGroupStatus(true);
+}
+
+std::vector<BlockGroupData> GameField::GetFakeRandomVaildBlocks() {
+    const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
+    std::vector<BlockGroupData> result;
+    if (GameManager::curStageId < 0) {
+        // NOTE: the scripted list starts over when the queue runs short, so the mode never runs dry.
+        if (testBlock.size() < 3) testBlock.insert(testBlock.end(), blocks.begin(), blocks.end());
+        for (int k = 0; k < 3 && !testBlock.empty(); ++k) {
+            const int32_t id = testBlock.front();
+            testBlock.pop_front();
+            engine::Log::Info(std::to_string(id));
+            if (const BlockGroupData* data = catalogue->GetGroupData(id))
+                result.push_back(*data);
+            else
+                engine::Log::Warning("board: scripted piece " + std::to_string(id) + " is not in the catalogue");
+        }
+        return result;
+    }
+
+    const GameSaveData* save = SaveData();
+    const DealBuckets buckets = DealBuckets::For(
+        *catalogue, BlockTypeCtrlService::Instance()->GetWeight(save ? save->difficultScore : 0));
+    for (int draw = 0; draw < 3; ++draw) {
+        // NOTE: a bucket names its class, so a catalogue missing a class still deals from the right one.
+        const BlockGroupHardType type = buckets.Pick(engine::Random::Value());
+        const auto shapes = catalogue->GetBlockTypeListForData(type);
+        if (shapes && !shapes->empty()) result.push_back(Utils::GetRandom(*shapes));
+    }
+
+    if (!result.empty() && std::none_of(result.begin(), result.end(), [this](const BlockGroupData& d) {
+            return CheckBlockCanCrush(d);
+        })) {
+        for (const BlockGroupData& data : catalogue->groups)
+            if (CheckBlockCanCrush(data)) {
+                result.front() = data;
+                break;
+            }
+    }
+    return result;
+}
+
+void GameField::RefreshBlock(bool isRevival) {
+    const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
+    const std::vector<BlockGroupData> pool = isRevival ? catalogue->GetRevivalGroup() : catalogue->GetRefreshGroup();
+    std::vector<BlockGroupData> picks;
+    for (int pick = 0; pick < 3 && !pool.empty(); ++pick) {
+        std::vector<BlockGroupData> copy = pool;
+        const std::vector<BlockGroupData> order = Utils::GetRandomList(copy);
+        auto fitting = std::find_if(order.begin(), order.end(), [this](const BlockGroupData& d) { return CheckBlockCanCrush(d); });
+        if (fitting != order.end())
+            picks.push_back(*fitting);
+        else
+            picks.push_back(picks.empty() ? order.front() : picks.back());
+    }
+    DestroyOfferedPieces();
+    PadOfferList();
+    for (size_t slot = 0; slot < touchFields.size() && slot < picks.size(); ++slot) {
+        engine::Transform* field = touchFields[slot].Get();
+        if (!field || field->ChildCount() > 0) continue;
+        BlockGroup* group = CreatePiece(slot, picks[slot], RandomGameColor());
+        auto empty = std::find_if(_cubeGroups.begin(), _cubeGroups.end(), [](const auto& ref) { return !ref; });
+        if (group && empty != _cubeGroups.end()) *empty = group;
+    }
+    HideAllSelected();
+    UpdateGroupStatus(false);
+}
+
+bool GameField::FitsAt(const BlockGroupData& data, const FreeMap& free, int32_t r, int32_t c) {
+    for (int32_t i = 0; i < data.row; ++i)
+        for (int32_t j = 0; j < data.column; ++j)
+            if (data.IsBlock(i, j) && !free[static_cast<size_t>((r + i) * colMax + c + j)]) return false;
+    return true;
+}
+
+bool GameField::CheckBlockCanCrush(const BlockGroupData& data) const {
+    const FreeMap free = FreeSquares();
+    for (int32_t r = 0; r <= rowMax - data.row; ++r)
+        for (int32_t c = 0; c <= colMax - data.column; ++c)
+            if (FitsAt(data, free, r, c)) return true;
+    return false;
+}
+
+void GameField::UpdateGroupStatus(bool isCheckData) {
+    bool anyPlayable = false;
+    for (const auto& ref : _cubeGroups)
+        if (BlockGroup* group = ref.Get()) {
+            CheckPutBlock(group);
+            anyPlayable = anyPlayable || group->Status != GroupStatus::Disable;
+        }
+    CheckRefreshHint();
+    if (anyPlayable || !isCheckData) return;
+    engine::Log::Info("no valid group!");
+    if (GameDataManager* flow = GameDataManager::inst.Get()) flow->CheckOver(false, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hints
+
+void GameField::CheckRefreshHint() {
+    int disabled = 0;
+    int offered = 0;
+    for (const auto& ref : _cubeGroups)
+        if (const BlockGroup* group = ref.Get()) {
+            ++offered;
+            if (group->Status == GroupStatus::Disable) ++disabled;
+        }
+    GameUIManager* hud = GameUIManager::inst.Get();
+    if ((disabled == 2 && offered == 3) || (disabled == 1 && offered == 2)) {
+        UserGameDataManager* profile = UserGameDataManager::Instance();
+        if (hud && profile && profile->RefreshVideoLimit() > 0) hud->RefreshHint(true);
+    } else if (hud) {
+        hud->CloseRefreshHint();
+    }
+    for (const auto& ref : _cubeGroups)
+        if (BlockGroup* group = ref.Get()) group->isHint = false;
+    for (const auto& ref : _cubeGroups)
+        if (BlockGroup* group = ref.Get(); group && group->Status == GroupStatus::OnlyOne) {
+            group->isHint = true;
+            group->ShowThisBlockSelected(true);
+            break;
+        }
+}
+
+std::vector<ICrush*>& GameField::CheckSquareBlock(ICrush*& temp, int idx, std::vector<ICrush*>& tempList,
+                                                  bool /*isForceCrush*/) {
+    Square* square = SquareAt(idx);
+    Block* block = square ? square->GetBlock() : nullptr;
+    temp = block;
+    if (block) {
+        block->Index = idx;
+        tempList.push_back(block);
+    }
+    return tempList;
+}
+
+void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
+    // The drop would complete a line when the piece's blocks over it and the blocks already there
+    // make nine.
+    std::array<int, rowMax> inRow{};
+    std::array<int, colMax> inCol{};
+    for (const auto& ref : group->cubes)
+        if (const Square* square = ref->ParentSquare.Get()) {
+            ++inRow[static_cast<size_t>(square->Delta.row)];
+            ++inCol[static_cast<size_t>(square->Delta.col)];
+        }
+    std::array<int32_t, 2 * SQUARE_COUNT> preview{};
+    size_t previewCount = 0;
+    auto lineOnBoard = [this](int32_t first, int32_t stride) {
+        int present = 0;
+        for (int32_t k = 0; k < 9; ++k)
+            if (const Square* square = SquareAt(first + k * stride); square && square->GetBlock()) ++present;
+        return present;
+    };
+    auto addLine = [&](int32_t first, int32_t stride) {
+        for (int32_t k = 0; k < 9; ++k) {
+            const int32_t id = first + k * stride;
+            if (Square* square = SquareAt(id)) ++square->preCrushCountForAfterPut;
+            preview[previewCount++] = id;
+        }
+    };
+    for (int32_t row = 0; row < rowMax; ++row)
+        if (inRow[static_cast<size_t>(row)] + lineOnBoard(row * colMax, 1) == 9) addLine(row * colMax, 1);
+    for (int32_t col = 0; col < colMax; ++col)
+        if (inCol[static_cast<size_t>(col)] + lineOnBoard(col, colMax) == 9) addLine(col, colMax);
+
+    const BlockColorType color = group->FirstColor();
+    for (size_t k = 0; k < previewCount; ++k)
+        if (Block* block = SquareAt(preview[k]) ? SquareAt(preview[k])->GetBlock() : nullptr) block->SetCubeColor(color);
+    for (size_t k = 0; k < previewCount; ++k)
+        if (Block* block = SquareAt(preview[k]) ? SquareAt(preview[k])->GetBlock() : nullptr) block->ShowPreCrush();
+}
+
+void GameField::RestoreBoardColors() {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get())
+            if (Block* block = square->GetBlock()) block->SetCubeColor(block->originColorType);
+}
+
+void GameField::SetBoardBlocksStatus(GroupStatus status) {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get())
+            if (Block* block = square->GetBlock()) block->SetStatus(status);
+}
+
+void GameField::HideAllSelected() {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get()) square->ShowSelected(false);
+}
+
+void GameField::ClearPreviewCounts() {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get()) square->preCrushCountForAfterPut = 0;
+}
+
+bool GameField::HasPreCrushBlock() const {
+    return std::any_of(_squares.begin(), _squares.end(), [](const engine::Ref<Square>& ref) {
+        const Square* square = ref.Get();
+        return square && square->IsPreCrushSquare();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tutorial's board operations
+
+void GameField::InitBoardForCourse(const std::vector<int32_t>& squares) {
+    for (int32_t id : squares)
+        if (Square* square = SquareAt(id)) square->SpwanBlock(BlockType::Normal, BlockColorType::blue);
+}
+
+void GameField::SetAllSquare(bool flag) {
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get()) square->isCanPut = flag;
+}
+
+void GameField::OpenOneSquareForCourse(int id) {
+    if (Square* square = SquareAt(id)) square->isCanPut = true;
+}
+
+bool GameField::CheckIsCourseSquare() const {
+    return std::any_of(_squares.begin(), _squares.end(), [](const engine::Ref<Square>& ref) {
+        const Square* square = ref.Get();
+        return square && !square->GetBlock() && square->squareStatus == Square::SquareStatus::Course;
+    });
+}
+
+bool GameField::CheckNoCourseSquare() const {
+    return std::none_of(_squares.begin(), _squares.end(), [](const engine::Ref<Square>& ref) {
+        const Square* square = ref.Get();
+        return square && square->squareStatus == Square::SquareStatus::Course;
+    });
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The board: 81 squares in a 9 × 9 grid (id = row × 9 + column, row 0 at the top), the pieces on
+// offer and the three tray slots that hold them. It turns drags into drops, clears full rows and
+// columns and scores them, deals new pieces, and keeps the hints (the one place a piece fits, the
+// refresh hint, the clear preview) up to date. One per game scene, reached through `inst`.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "framework/class_event.h"
+#include "puzzle/block_color_type.h"
+#include "puzzle/block_crush.h"
+#include "puzzle/block_group_data.h"
+#include "puzzle/group_status.h"
+
+namespace engine {
+class Transform;
+}  // namespace engine
+class Block;
+class BlockGroup;
+class CrushUnit;
+class ICrush;
+class Square;
+
+class GameField : public engine::Component {
+public:
+    ENGINE_COMPONENT(GameField)
+    static constexpr int32_t rowMax = 9;
+    static constexpr int32_t colMax = 9;
+    static constexpr int32_t SQUARE_COUNT = rowMax * colMax;
+    static constexpr float SPACING = 0.74f;
+    static constexpr float EDGE = 2.96f;  // centre of the outer squares, from the middle
+    static constexpr double CRUSH_STEP_SECONDS = 0.045;
+    static constexpr double CHECK_AFTER_CRUSH_SECONDS = 0.5;
+    static constexpr float EASIER_DEAL_SHARE = 0.4f;
+
+    static inline engine::Ref<GameField> inst;
+
+    std::vector<engine::Ref<Square>> _squares;       // in id order, made once per scene
+    std::vector<engine::Ref<BlockGroup>> _cubeGroups;  // the offer list; empty entries while dealing
+    std::vector<engine::Ref<engine::Transform>> touchFields;  // the three tray slots
+    engine::Ref<engine::Transform> boardField;
+    engine::Ref<Square> squareTemplate;
+    engine::Ref<BlockGroup> blockGroupTemplate;
+    std::vector<int32_t> checkPutList;
+    // The units the last clear marked (held by handle; each is a CrushUnit that implements ICrush).
+    std::vector<engine::Ref<CrushUnit>> _crushList;
+    BlockCrush _blockCrushes;
+    engine::Vec3 putPos;
+    int32_t adStep = 0;
+    float adCountDown = 0;
+    float adInterval = 100;
+    bool adIsReady = false;
+    std::vector<int32_t> blocks{1, 35, 14, 4, 5, 38, 38, 3, 14, 5, 38, 38};
+    std::deque<int32_t> testBlock;
+    bool isInit = false;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // --- the board and a game's start ---
+    void Init();
+    void InitBefore();
+    void InitBoard();
+    // Restores the saved game's board and pieces, or deals a fresh set.
+    void LoadGameData();
+    // Puts catalogue piece `groupId` into offer place `index` (which must exist) and tray slot `index`.
+    void SpawnGroupForce(int index, int groupId, BlockColorType blockColorType = BlockColorType::blue);
+    void ResetGameField();
+    const std::vector<engine::Ref<Square>>& GetSquares() const { return _squares; }
+    std::vector<engine::Ref<BlockGroup>>& GetCubeGroup() { return _cubeGroups; }
+    std::vector<engine::Ref<BlockGroup>>& GetBlockGroup() { return _cubeGroups; }
+    const std::vector<engine::Ref<engine::Transform>>& GetTouchField() const { return touchFields; }
+    BlockCrush& GetBlockCrush() { return _blockCrushes; }
+    Square* SquareAt(int32_t id) const;
+    Square* SquareAt(int32_t row, int32_t col) const { return SquareAt(row * colMax + col); }
+
+    // --- placement ---
+    void OnGroupTouched(BlockGroup* group);
+    void OnGroupDrag(BlockGroup* group);
+    void OnGroupPut(BlockGroup* group);
+    void ClearShadow();
+    // The fit test of one piece: its status, target and put status.
+    void CheckPutBlock(BlockGroup* group);
+    // An emptied tray is refilled with an easier deal in the first 40 % of each difficulty cycle.
+    bool ShouldDealEasier() const;
+    void ShowAD();
+    void ResetAD();
+
+    // --- clearing and scoring ---
+    void GoCrush(BlockGroup* curPutBlock);
+    void RowCrush();
+    void ColCrush();
+    void SoundAndShow();
+    void StatisScore(BlockGroup* curPutBlock);
+    engine::Routine CheckCrush();
+    engine::Routine CrushSquareRoutine(std::vector<engine::Ref<Square>> preCrushList);
+    engine::Routine CrushUIShow(BlockColorType color);
+
+    // --- deals ---
+    void SpawnGroups();
+    void AutoSpawnGroup();
+    std::vector<BlockGroupData> GetFakeRandomVaildBlocks();
+    void RefreshBlock(bool isRevival = false);
+    bool CheckBlockCanCrush(const BlockGroupData& data) const;
+    void UpdateGroupStatus(bool isCheckData = false);
+
+    // --- hints ---
+    void CheckRefreshHint();
+    void OnCheckShowBlockCrush(BlockGroup* group);
+    std::vector<ICrush*>& CheckSquareBlock(ICrush*& temp, int idx, std::vector<ICrush*>& tempList,
+                                           bool isForceCrush = false);
+
+    // --- the tutorial's board operations ---
+    void InitBoardForCourse(const std::vector<int32_t>& squares);
+    void SetAllSquare(bool flag = false);
+    void OpenOneSquareForCourse(int id);
+    bool CheckIsCourseSquare() const;
+    bool CheckNoCourseSquare() const;
+
+    // Pads the offer list with empty places up to the number of tray slots.
+    void PadOfferList();
+    // Some board block is marked for clearing.
+    bool HasPreCrushBlock() const;
+
+private:
+    // Which squares the fit tests count as free: empty, or holding a block about to vanish.
+    using FreeMap = std::array<bool, SQUARE_COUNT>;
+    FreeMap FreeSquares() const;
+    static bool FitsAt(const BlockGroupData& data, const FreeMap& free, int32_t r, int32_t c);
+    // Clones a piece into tray slot `slot`, builds and colours it.
+    BlockGroup* CreatePiece(size_t slot, const BlockGroupData& data, BlockColorType color);
+    void DestroyOfferedPieces();
+    BlockColorType RandomGameColor() const;
+    void RestoreBoardColors();
+    void SetBoardBlocksStatus(GroupStatus status);
+    void HideAllSelected();
+    void ClearPreviewCounts();
+    bool ScanLine(int32_t first, int32_t stride, std::array<int32_t, 9>& ids) const;
+
+    VexFramework::ClassEvent<BlockGroup*>::Token _touchedToken = 0;
+    VexFramework::ClassEvent<BlockGroup*>::Token _dragToken = 0;
+    VexFramework::ClassEvent<BlockGroup*>::Token _putToken = 0;
+    // Reused by the fit test so that it allocates nothing once warm.
+    std::vector<uint8_t> _anchorScratch;
+};

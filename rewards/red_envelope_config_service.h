@@ -1,0 +1,31 @@
+#pragma once
+// The reward configuration (configuration asset "RedEnvelopeConfigService"); amounts in fen.
+
+#include <cstdint>
+
+#include "framework/config_singleton.h"
+#include "framework/record_archive.h"
+
+struct RedEnvelopeConfig {
+    int32_t redPacCoolDown = 0;  // seconds after an online envelope
+    int32_t minA = 0, maxA = 0;
+    float percentA = 0;
+    int32_t minB = 0, maxB = 0;
+    float percentB = 0;
+    int32_t minC = 0, maxC = 0;
+    float percentC = 0;
+    int32_t dailyMax = 10;
+    int32_t startRedPackGameTime = 0;  // seconds
+    int32_t refreshLimitDefault = 2;
+    int32_t refreshLimitMax = 5;
+    int32_t refreshLimitInterval = 90;  // seconds
+
+    void Visit(VexFramework::RecordArchive& a);
+};
+
+class RedEnvelopeConfigService : public VexFramework::ConfigSingleton<RedEnvelopeConfigService> {
+public:
+    RedEnvelopeConfig redEnvelopeConfig;
+
+    void Visit(VexFramework::RecordArchive& a) override { a("redEnvelopeConfig", redEnvelopeConfig); }
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The full-screen overlay that covers the game while a video loads. `isMasking` is true while it is
+// up; the pieces ignore drags and drops then.
+
+#include "framework/scene_singleton.h"
+
+class AdMask : public VexFramework::SceneSingleton<AdMask> {
+public:
+    ENGINE_COMPONENT(AdMask)
+
+    static inline bool isMasking = false;
+};
