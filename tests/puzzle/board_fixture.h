@@ -12,6 +12,7 @@
 #include "app/game_scene.h"
 #include "app/game_templates.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -21,6 +22,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "framework/singleton_registry.h"
+#include "game/course_manager.h"
 #include "game/game_data_manager.h"
 #include "game/game_manager.h"
 #include "game/game_save_data_manager.h"
@@ -107,6 +109,19 @@ protected:
             field->boardField->TransformPoint({col * 0.74f - 2.96f, 2.96f - row * 0.74f, 0});
         const engine::Vec3 cell = BlockGroup::LargePosition(0, 0, piece->Data.row, piece->Data.column);
         return {square.x - cell.x, square.y - cell.y - piece->Lift(), 0};
+    }
+
+    // The drop itself, as the drag leaves it: every block over its square at anchor (row, col).
+    void Place(BlockGroup* piece, int row, int col) {
+        for (const auto& ref : piece->cubes) ref->ParentSquare = At((row + ref->Delta.row) * 9 + col + ref->Delta.col);
+        field->OnGroupPut(piece);
+    }
+    // The clips played so far, in order.
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> clips;
+        if (auto* audio = _runtime->GetEngine().FindService<engine::AudioSystem>())
+            for (const auto& entry : audio->PlaybackLog()) clips.push_back(entry.clip);
+        return clips;
     }
 
     TempFolder _folder{"board"};
