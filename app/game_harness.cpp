@@ -101,7 +101,7 @@ Vec3 PieceTarget(const GameField& field, const BlockGroup& group, int row, int c
     const Vec3 local{col * GameField::SPACING - GameField::EDGE, GameField::EDGE - row * GameField::SPACING, 0};
     const Vec3 square = board ? board->TransformPoint(local) : local;
     const Vec3 topLeft = BlockGroup::LargePosition(0, 0, group.Data.row, group.Data.column);
-    return {square.x - topLeft.x, square.y - (topLeft.y + group.Lift()), 0};
+    return {square.x - topLeft.x, square.y - (topLeft.y + group.NextDragLift()), 0};
 }
 
 Json Drop(engine::Harness& harness, const Json& request) {

@@ -133,6 +133,12 @@ void BlockGroup::SetHandMode() {
     }
 }
 
+float BlockGroup::OffsetFactor() const {
+    // The higher the piece is dragged above its slot, the further it floats above the finger.
+    const float height = GetTransform()->LocalPosition().y;
+    return height > 0 && height < 5 ? height / 3.5f : tempUpFactor;
+}
+
 void BlockGroup::UpdateLift() {
     if (IsRegularDrag()) {
         tempUpPos = 0.35f;
@@ -140,9 +146,12 @@ void BlockGroup::UpdateLift() {
         tempUpFactor = 0;
         return;
     }
-    // The higher the piece is dragged above its slot, the further it floats above the finger.
-    const float height = GetTransform()->LocalPosition().y;
-    if (height > 0 && height < 5) tempUpFactor = height / 3.5f;
+    tempUpFactor = OffsetFactor();
+}
+
+float BlockGroup::NextDragLift() const {
+    if (IsRegularDrag()) return 0;
+    return tempUpPos + tempUpAddPos * OffsetFactor() - 0.35f;
 }
 
 bool BlockGroup::EnablePut() const {

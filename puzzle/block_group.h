@@ -95,6 +95,8 @@ public:
 
     // The lift added to the large layout's positions now.
     float Lift() const { return tempUpPos + tempUpAddPos * tempUpFactor - 0.35f; }
+    // The lift the next drag step will use, judged from where the piece is now.
+    float NextDragLift() const;
     // The block's local position in each layout (cell (i, j) of a rows × columns box), without lift.
     static engine::Vec3 SmallPosition(int32_t i, int32_t j, int32_t rows, int32_t columns);
     static engine::Vec3 LargePosition(int32_t i, int32_t j, int32_t rows, int32_t columns);
@@ -110,6 +112,8 @@ public:
 
 private:
     bool IsRegularDrag() const;
+    // The offset drag's factor for the piece's height above its slot (the last one outside 0 … 5).
+    float OffsetFactor() const;
     void UpdateLift();
     // A dialog or the advertisement mask takes the touch away from the piece.
     bool TouchIsBlocked() const;

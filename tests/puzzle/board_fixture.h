@@ -100,6 +100,7 @@ protected:
     }
     // Drags `piece` so that its top-left box cell sits over square (row, col), then lets go.
     void DragAndRelease(BlockGroup* piece, int row, int col, bool release = true) {
+        Frames(1);  // a piece is dealt at least a frame before it is picked up
         Pointer(engine::PointerPhase::Press, piece->GetTransform()->Position());
         for (int i = 0; i < 4; ++i) Pointer(engine::PointerPhase::Move, PieceOrigin(piece, row, col));
         if (release) Pointer(engine::PointerPhase::Release, PieceOrigin(piece, row, col));
@@ -108,7 +109,7 @@ protected:
         const engine::Vec3 square =
             field->boardField->TransformPoint({col * 0.74f - 2.96f, 2.96f - row * 0.74f, 0});
         const engine::Vec3 cell = BlockGroup::LargePosition(0, 0, piece->Data.row, piece->Data.column);
-        return {square.x - cell.x, square.y - cell.y - piece->Lift(), 0};
+        return {square.x - cell.x, square.y - cell.y - piece->NextDragLift(), 0};
     }
 
     // The drop itself, as the drag leaves it: every block over its square at anchor (row, col).
