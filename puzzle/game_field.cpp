@@ -321,36 +321,33 @@ void GameField::ClearShadow() {
         if (Square* square = ref.Get()) square->ShowShadow(false);
 }
 
-GameField::FreeMap GameField::FreeSquares() const {
-    FreeMap free{};
-    for (size_t id = 0; id < _squares.size() && id < free.size(); ++id) {
+GameField::SquareMask GameField::TakenSquares() const {
+    SquareMask taken = 0;
+    for (size_t id = 0; id < _squares.size() && id < SQUARE_COUNT; ++id) {
         const Square* square = _squares[id].Get();
-        free[id] = square && square->IsFreeForFit();
+        if (!square || !square->IsFreeForFit()) taken |= SquareMask(1) << id;
     }
-    return free;
+    return taken;
 }
 
-void GameField::CheckPutBlock(BlockGroup* group) {
-    const FreeMap free = FreeSquares();
+void GameField::CheckPutBlock(BlockGroup* group) { CheckPutBlock(group, TakenSquares()); }
+
+void GameField::CheckPutBlock(BlockGroup* group, SquareMask taken) {
     const int32_t rows = group->Data.row;
     const int32_t columns = group->Data.column;
-    // The cells of the piece's blocks, in block order.
-    std::array<GroupDelta, SQUARE_COUNT> cells;
-    size_t cellCount = 0;
+    // The piece's blocks as bits of a board anchored at (0, 0): anchor (r, c) shifts them by
+    // r × 9 + c, and with anchors limited to the box's reach no block wraps into the next row.
+    SquareMask shape = 0;
     for (const auto& ref : group->cubes)
-        if (const Block* block = ref.Get(); block && cellCount < cells.size()) cells[cellCount++] = block->Delta;
+        if (const Block* block = ref.Get())
+            if (block->Delta.row >= 0 && block->Delta.row < rows && block->Delta.col >= 0 && block->Delta.col < columns)
+                shape |= SquareMask(1) << (block->Delta.row * colMax + block->Delta.col);
 
     _anchorScratch.clear();
-    for (int32_t r = 0; r <= rowMax - rows; ++r)
-        for (int32_t c = 0; c <= colMax - columns; ++c) {
-            bool fits = cellCount > 0;
-            for (size_t k = 0; fits && k < cellCount; ++k) {
-                const int32_t row = r + cells[k].row;
-                const int32_t col = c + cells[k].col;
-                fits = row >= 0 && row < rowMax && col >= 0 && col < colMax && free[static_cast<size_t>(row * colMax + col)];
-            }
-            if (fits) _anchorScratch.push_back(static_cast<uint8_t>(r * colMax + c));
-        }
+    if (shape != 0)
+        for (int32_t r = 0; r <= rowMax - rows; ++r)
+            for (int32_t c = 0; c <= colMax - columns; ++c)
+                if (((shape << (r * colMax + c)) & taken) == 0) _anchorScratch.push_back(static_cast<uint8_t>(r * colMax + c));
 
     group->TargetSquares.clear();
     if (_anchorScratch.empty()) {
@@ -363,10 +360,10 @@ void GameField::CheckPutBlock(BlockGroup* group) {
             group->SetStatus(GroupStatus::Enable);
             chosen = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_anchorScratch.size())));
         }
-        const int32_t r = _anchorScratch[chosen] / colMax;
-        const int32_t c = _anchorScratch[chosen] % colMax;
-        for (size_t k = 0; k < cellCount; ++k)
-            group->TargetSquares.emplace_back(_squares[static_cast<size_t>((r + cells[k].row) * colMax + c + cells[k].col)]);
+        const int32_t anchor = _anchorScratch[chosen];
+        for (const auto& ref : group->cubes)
+            if (const Block* block = ref.Get())
+                group->TargetSquares.emplace_back(_squares[static_cast<size_t>(anchor + block->Delta.row * colMax + block->Delta.col)]);
     }
     group->UpdatePutStatus();
 }
@@ -658,26 +655,25 @@ void GameField::RefreshBlock(bool isRevival) {
     UpdateGroupStatus(false);
 }
 
-bool GameField::FitsAt(const BlockGroupData& data, const FreeMap& free, int32_t r, int32_t c) {
+bool GameField::CheckBlockCanCrush(const BlockGroupData& data) const {
+    SquareMask shape = 0;
     for (int32_t i = 0; i < data.row; ++i)
         for (int32_t j = 0; j < data.column; ++j)
-            if (data.IsBlock(i, j) && !free[static_cast<size_t>((r + i) * colMax + c + j)]) return false;
-    return true;
-}
-
-bool GameField::CheckBlockCanCrush(const BlockGroupData& data) const {
-    const FreeMap free = FreeSquares();
+            if (data.IsBlock(i, j)) shape |= SquareMask(1) << (i * colMax + j);
+    if (shape == 0) return false;
+    const SquareMask taken = TakenSquares();
     for (int32_t r = 0; r <= rowMax - data.row; ++r)
         for (int32_t c = 0; c <= colMax - data.column; ++c)
-            if (FitsAt(data, free, r, c)) return true;
+            if (((shape << (r * colMax + c)) & taken) == 0) return true;
     return false;
 }
 
 void GameField::UpdateGroupStatus(bool isCheckData) {
     bool anyPlayable = false;
+    const SquareMask taken = TakenSquares();
     for (const auto& ref : _cubeGroups)
         if (BlockGroup* group = ref.Get()) {
-            CheckPutBlock(group);
+            CheckPutBlock(group, taken);
             anyPlayable = anyPlayable || group->Status != GroupStatus::Disable;
         }
     CheckRefreshHint();

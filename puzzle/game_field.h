@@ -91,6 +91,8 @@ public:
     void ClearShadow();
     // The fit test of one piece: its status, target and put status.
     void CheckPutBlock(BlockGroup* group);
+    // Square ids as bits (bit id set: the square is taken for the fit tests).
+    __extension__ typedef unsigned __int128 SquareMask;
     // An emptied tray is refilled with an easier deal in the first 40 % of each difficulty cycle.
     bool ShouldDealEasier() const;
     void ShowAD();
@@ -134,9 +136,8 @@ public:
 
 private:
     // Which squares the fit tests count as free: empty, or holding a block about to vanish.
-    using FreeMap = std::array<bool, SQUARE_COUNT>;
-    FreeMap FreeSquares() const;
-    static bool FitsAt(const BlockGroupData& data, const FreeMap& free, int32_t r, int32_t c);
+    SquareMask TakenSquares() const;
+    void CheckPutBlock(BlockGroup* group, SquareMask taken);
     // Clones a piece into tray slot `slot`, builds and colours it.
     BlockGroup* CreatePiece(size_t slot, const BlockGroupData& data, BlockColorType color);
     void DestroyOfferedPieces();

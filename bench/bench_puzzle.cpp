@@ -1,0 +1,152 @@
+// The board's hot paths: the fit test of the three offered pieces (run after every deal, every
+// drop and every block a clear removes) and one drop that clears four lines, to the end of its
+// sweep. Heap allocations are counted per iteration: the fit test must make none.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/game_scene.h"
+#include "app/game_templates.h"
+#include "engine/app/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/render/camera.h"
+#include "framework/singleton_registry.h"
+#include "game/game_data_manager.h"
+#include "game/game_manager.h"
+#include "puzzle/block.h"
+#include "puzzle/block_group.h"
+#include "puzzle/block_group_data_service.h"
+#include "puzzle/game_field.h"
+#include "puzzle/square.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free; GCC cannot see that through the inlined callers.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A headless game with the real templates and catalogue, and a board without a display.
+class Board {
+public:
+    Board() {
+        VexFramework::SingletonRegistry::ResetAll();
+        engine::Log::SetStderr(false);
+        engine::Resources::Init("");
+        engine::AppOptions options;
+        options.headless = true;
+        options.fixedDt = 1.0 / 60;
+        options.dataDir = (std::filesystem::temp_directory_path() / "blockpuzzle-bench-puzzle").string();
+        std::filesystem::remove_all(options.dataDir);
+        runtime = std::make_unique<engine::Runtime>(options);
+        runtime->Boot();
+        engine::Random::InitState(7);
+        GameManager::curStageId = 0;
+        GameDataManager::gameProcess = GameProcess::Gameing;
+        game_app::RegisterGameTemplates();
+        engine::GameObject* root = engine::GameObject::Create("Game");
+        engine::GameObject::Create("Main Camera", root->GetTransform())->AddComponent<engine::Camera>();
+        engine::GameObject::Create("GameDataManager", root->GetTransform())->AddComponent<GameDataManager>();
+        field = game_app::BuildBoard(root->GetTransform());
+        field->InitBoard();
+        field->PadOfferList();
+    }
+    ~Board() {
+        runtime.reset();
+        VexFramework::SingletonRegistry::ResetAll();
+    }
+    void Fill(const std::vector<std::string>& rows) {
+        for (int id = 0; id < 81; ++id) {
+            Square* square = field->SquareAt(id);
+            const bool want = rows[static_cast<size_t>(id / 9)][static_cast<size_t>(id % 9)] == '#';
+            if (want && !square->GetBlock()) square->SpwanBlock(BlockType::Normal, BlockColorType::blue);
+            if (!want && square->GetBlock()) square->GetBlock()->Crush();
+        }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->GetEngine().Step(1.0 / 60);
+    }
+
+    std::unique_ptr<engine::Runtime> runtime;
+    GameField* field = nullptr;
+};
+
+const std::vector<std::string> EMPTY(9, ".........");
+const std::vector<std::string> HALF = {"#.#.#.#.#", ".#.#.#.#.", "#########", ".........", "##..##..#",
+                                       "..##..##.", "#########", "#...#...#", "#.#.#.#.#"};
+const std::vector<std::string> NEARLY_FULL = {"#########", "##.######", "#########", "####.####", "#########",
+                                              "#########", "######.##", "#########", "#########"};
+
+void FitTest(benchmark::State& state, const std::vector<std::string>& rows) {
+    Board board;
+    board.Fill(rows);
+    board.field->SpawnGroupForce(0, 35, BlockColorType::blue);  // a big L
+    board.field->SpawnGroupForce(1, 14, BlockColorType::green);
+    board.field->SpawnGroupForce(2, 4, BlockColorType::pink);  // the 2 × 2 square
+    board.Frames(2);
+    board.field->UpdateGroupStatus(false);  // warm
+    const long before = g_allocations;
+    for (auto _ : state) board.field->UpdateGroupStatus(false);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_UpdateGroupStatusEmpty(benchmark::State& state) { FitTest(state, EMPTY); }
+void BM_UpdateGroupStatusHalfFull(benchmark::State& state) { FitTest(state, HALF); }
+void BM_UpdateGroupStatusNearlyFull(benchmark::State& state) { FitTest(state, NEARLY_FULL); }
+BENCHMARK(BM_UpdateGroupStatusEmpty);
+BENCHMARK(BM_UpdateGroupStatusHalfFull);
+BENCHMARK(BM_UpdateGroupStatusNearlyFull);
+
+// A vertical four dropped into column 0 completes rows 0 to 3; the sweep and the check half a
+// second later run at the fixed step (31 frames). The board is laid out again between drops.
+void BM_DropFourLinesToTheEndOfTheSweep(benchmark::State& state) {
+    Board board;
+    const BlockGroupData* bar = nullptr;
+    for (const auto& g : BlockGroupDataService::Instance()->groups)
+        if (g.row == 4 && g.column == 1) bar = &g;
+    if (!bar) {
+        state.SkipWithError("no vertical four in the catalogue");
+        return;
+    }
+    const std::vector<std::string> rows = {".########", ".########", ".########", ".########", ".........",
+                                           ".........", ".........", ".........", "........."};
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.Fill(rows);
+        board.field->PadOfferList();
+        board.field->SpawnGroupForce(0, bar->id, BlockColorType::orange);
+        BlockGroup* piece = board.field->_cubeGroups[0].Get();
+        board.Frames(1);
+        for (const auto& ref : piece->cubes) ref->ParentSquare = board.field->SquareAt(ref->Delta.row * 9);
+        state.ResumeTiming();
+        board.field->OnGroupPut(piece);
+        board.Frames(31);
+    }
+}
+BENCHMARK(BM_DropFourLinesToTheEndOfTheSweep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
