@@ -1,5 +1,6 @@
 // The real binary in a real X11 window (a private Xvfb server): xdotool clicks the demo's colour
-// button, and screenshots of the window before and after show the change.
+// button, and screenshots of the window before and after show the change; in the game scene it
+// drags a piece from the tray onto the board with the mouse.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -128,6 +129,68 @@ TEST(WindowTest, ClickingTheButtonInARealWindowChangesThePicture) {
     EXPECT_GT(now.g, now.b) << "green after";
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+    fs::remove_all(dir);
+}
+
+// Window pixels of a world point on the design screen (the view shows 7.2 × 12.8 units).
+struct WindowMap {
+    int width = 720, height = 1280;
+    std::string Point(float x, float y) const {
+        const int px = static_cast<int>((360 + x * 100) * width / 720);
+        const int py = static_cast<int>((640 - y * 100) * height / 1280);
+        return std::to_string(px) + " " + std::to_string(py);
+    }
+};
+
+TEST(WindowTest, DraggingAPieceWithTheMousePlacesIt) {
+    if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
+    XServer x;
+    ASSERT_TRUE(x.Start());
+    const fs::path dir = e2e::MakeTempDir("window-game");
+    {
+        std::ofstream script(dir / "script.jsonl");
+        script << R"({"cmd":"frames","n":5})" << "\n"
+               << R"({"cmd":"wait","s":8})" << "\n"
+               << R"({"cmd":"state"})" << "\n";
+    }
+    const std::string env = "DISPLAY=" + x.display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
+    FILE* game = popen((env + BLOCKPUZZLE_BINARY + " --entry -1 --seed 3 --data-dir '" + dir.string() + "' --script '" +
+                        (dir / "script.jsonl").string() + "' 2>/dev/null")
+                           .c_str(),
+                       "r");
+    ASSERT_NE(game, nullptr);
+    auto readLine = [game] {
+        std::string line;
+        for (int c; (c = std::fgetc(game)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+        return line;
+    };
+    std::string output = readLine() + "\n";
+    const std::string window =
+        Shell(env + "timeout 20 xdotool search --sync --name 'Block Puzzle' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    const std::string id = window.substr(0, window.find('\n'));
+    const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + id);
+    WindowMap map;
+    if (auto at = geometry.find("WIDTH="); at != std::string::npos) std::sscanf(geometry.c_str() + at, "WIDTH=%d", &map.width);
+    if (auto at = geometry.find("HEIGHT="); at != std::string::npos)
+        std::sscanf(geometry.c_str() + at, "HEIGHT=%d", &map.height);
+    // The single block of the scripted deal, from tray slot 0 up into the middle of the board.
+    std::string drag = env + "xdotool mousemove --window " + id + " " + map.Point(-2.3f, -4.55f) + " mousedown 1";
+    for (int step = 1; step <= 8; ++step)
+        drag += " sleep 0.05 mousemove --window " + id + " " + map.Point(-2.3f + step * 0.3f, -4.55f + step * 0.45f);
+    drag += " sleep 0.2 mouseup 1";
+    Shell(drag);
+    for (std::string line; !(line = readLine()).empty();) output += line + "\n";
+    pclose(game);
+    const size_t board = output.find("\"board\"");
+    ASSERT_NE(board, std::string::npos) << "the state answer came: " << output;
+    const size_t begin = output.rfind('\n', board);
+    const auto state = engine::ParseJson(output.substr(begin == std::string::npos ? 0 : begin + 1));
+    ASSERT_TRUE(state) << output;
+    int blocks = 0;
+    for (const auto& square : (*state)["board"]) blocks += square.is_null() ? 0 : 1;
+    EXPECT_EQ(blocks, 9 + 1) << "the corner of the scripted mode and the dropped block: " << output;
+    EXPECT_EQ((*state)["offer"].size(), 2u);
     fs::remove_all(dir);
 }
 
