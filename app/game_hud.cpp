@@ -25,11 +25,14 @@ using namespace engine;
 // main camera looks at the world's origin. Everything around the board is placed from the centre
 // so it keeps to the board on taller screens; only the top bar follows the screen's top edge.
 constexpr int SORTING_ORDER = 30;  // over the board and the pieces, under the dialogs' camera
-constexpr Vec2 TOP_SCORE_AT{0, 540};
+// The best score's parent sits left of the number it holds, so the new-best marker, which settles
+// 0.7 units left of that parent, clears even a five-digit best.
+constexpr Vec2 TOP_SCORE_AT{-40, 540};
+constexpr float TOP_SCORE_SHIFT = 40;
 constexpr Vec2 CUR_SCORE_AT{0, 445};
 constexpr Vec2 TIPS_AT{0, 120};
 constexpr Vec2 START_AT{0, 35};  // the board's centre
-constexpr Vec2 REFRESH_AT{290, -575};
+constexpr Vec2 REFRESH_AT{275, -555};
 constexpr float REFRESH_SIZE = 112;
 
 struct TipLook {
@@ -79,14 +82,14 @@ SkeletonGraphic* AddSkeleton(const std::string& name, Transform* parent, Vec2 at
 void AddCaption(SkeletonGraphic* skeleton, const char* part, std::string text, Vec2 size, float fontSize) {
     Transform* holder = skeleton->FindPart(part);
     if (!holder) holder = skeleton->GetTransform();
-    AddText(Node("Text", holder, {0, 0.03f}, size), std::move(text), fontSize);
+    AddText(Node("Text", holder, {0, 0.04f}, size), std::move(text), fontSize);
 }
 
 void BuildScores(GameUIManager* hud, Transform* root) {
     // The best score's parent is where the new-best marker settles.
     RectTransform* best = Node("TopScore", root, TOP_SCORE_AT, {260, 110});
-    AddImage(Node("Crown", best, {0, 34}, {60, 45}), "sprites/hud_crown.svg");
-    auto* topScore = AddText<RichTextLabel>(Node("Score", best, {0, -12}, {260, 50}), "0", 36);
+    AddImage(Node("Crown", best, {TOP_SCORE_SHIFT, 34}, {60, 45}), "sprites/hud_crown.svg");
+    auto* topScore = AddText<RichTextLabel>(Node("Score", best, {TOP_SCORE_SHIFT, -12}, {260, 50}), "0", 36);
     topScore->SetGradientPreset("gold");
     hud->topScore = topScore;
 
@@ -147,7 +150,8 @@ void BuildRefreshButton(GameUIManager* hud, Transform* root) {
 
     AddImage(Node("Icon", button, {0, 2}, {64, 64}), "sprites/hud_refresh.svg");
 
-    SkeletonGraphic* limit = AddSkeleton("RefreshLimit", button, {}, "skeletons/hud_refresh_limit.json");
+    SkeletonGraphic* limit =
+        AddSkeleton("RefreshLimit", button, {-40, 40}, "skeletons/hud_refresh_limit.json");
     limit->GetGameObject()->SetActive(false);
     hud->refreshLimitAnim = limit;
 
@@ -189,8 +193,8 @@ void BuildRefreshButton(GameUIManager* hud, Transform* root) {
 
 GameUIManager* BuildGameHud() {
     Camera* camera = Camera::Main();
-    Canvas* canvas = Canvas::Create("Hud", camera ? CanvasRenderMode::ScreenSpaceCamera : CanvasRenderMode::ScreenSpaceOverlay,
-                                    camera);
+    Canvas* canvas = Canvas::Create(
+        "Hud", camera ? CanvasRenderMode::ScreenSpaceCamera : CanvasRenderMode::ScreenSpaceOverlay, camera);
     canvas->sortingOrder = SORTING_ORDER;
     GameObject* object = canvas->GetGameObject();
     object->AddComponent<VexFramework::AdaptationCanvas>();

@@ -43,7 +43,9 @@ void PlaySound(SoundType sound) {
 }
 }  // namespace
 
-void GameUIManager::Awake() { inst = this; }
+void GameUIManager::Awake() {
+    inst = this;
+}
 
 void GameUIManager::Inits() {
     // Count-ups and the marker's flight of the previous game must not write over the new one.
@@ -98,7 +100,8 @@ void GameUIManager::SetCurScore(int score, int addScore) {
                     engine::Ref<engine::SkeletonGraphic> burstRef(burst);
                     burst->OnComplete([self, burstRef](const std::string&) {
                         SetShown(burstRef.Get(), false);
-                        if (GameUIManager* hud = self.Get()) hud->_topNewRoutine = hud->StartRoutine(hud->MoveTopNew());
+                        if (GameUIManager* hud = self.Get())
+                            hud->_topNewRoutine = hud->StartRoutine(hud->MoveTopNew());
                     });
                     refreshTopAnim = burst;
                 }
@@ -148,8 +151,8 @@ void GameUIManager::SettleTopNew() {
     marker->SetAnimation(0, ANIMATION, true);
 }
 
-void GameUIManager::StartCount(engine::RoutineHandle& running, const engine::Ref<engine::RichTextLabel>& label,
-                               int from, int to) {
+void GameUIManager::StartCount(engine::RoutineHandle& running,
+                               const engine::Ref<engine::RichTextLabel>& label, int from, int to) {
     if (!label) return;
     // A newer count takes over the label; two at once would make it flicker between them.
     if (running) StopRoutine(running);
@@ -165,14 +168,16 @@ engine::Routine GameUIManager::NumAdd(engine::Ref<engine::RichTextLabel> txt, in
         increment = span;  // no time to count in: straight to the target
     else if (steps < span)
         increment = span / steps;
+    // 0.6 s in float is a hair over 12 steps: that hair must neither cost a thirteenth step nor
+    // show 249 for the third of 83.33 steps.
+    const double hair = increment * 1e-4;
     double value = startValue;
     while (value < targetValue) {
-        // 0.6 s in float is a hair over 12 steps; that hair must not cost a thirteenth step.
         const double next = value + increment;
-        value = next >= targetValue - increment * 1e-4 ? targetValue : next;
+        value = next >= targetValue - hair ? targetValue : next;
         engine::RichTextLabel* label = txt.Get();
         if (!label) co_return;
-        label->SetText(std::to_string(static_cast<int>(value)));
+        label->SetText(std::to_string(static_cast<int>(value + hair)));
         co_await engine::Wait(NUM_ADD_STEP);
     }
 }
@@ -254,7 +259,8 @@ void GameUIManager::SetShowTips(GameShowTipsType tipsType) {
     if (index < 0 || index >= tips->ChildCount()) return;
     engine::GameObject* tip = tips->GetChild(index)->GetGameObject();
     tip->SetActive(true);
-    if (auto* animation = tip->GetComponent<engine::SkeletonGraphic>()) animation->SetAnimation(0, ANIMATION, false);
+    if (auto* animation = tip->GetComponent<engine::SkeletonGraphic>())
+        animation->SetAnimation(0, ANIMATION, false);
     _tipsRoutine = StartRoutine(CloseTipsLater());
 }
 
@@ -305,7 +311,9 @@ void GameUIManager::RefreshBlock() {
     }
 }
 
-void GameUIManager::SetRefreshButton(bool flag) { SetShown(refreshButton.Get(), flag); }
+void GameUIManager::SetRefreshButton(bool flag) {
+    SetShown(refreshButton.Get(), flag);
+}
 
 void GameUIManager::RefreshHint(bool /*isActive*/) {
     // The board asks after every fit test; a hint already pulsing keeps its beat.
@@ -314,7 +322,9 @@ void GameUIManager::RefreshHint(bool /*isActive*/) {
     PlayAnimation(hint, true);
 }
 
-void GameUIManager::CloseRefreshHint() { SetShown(refreshHint.Get(), false); }
+void GameUIManager::CloseRefreshHint() {
+    SetShown(refreshHint.Get(), false);
+}
 
 void GameUIManager::PlayAnimation(engine::SkeletonGraphic* animation, bool loop) {
     if (!animation) return;
@@ -333,7 +343,9 @@ void GameUIManager::PlayStartAnim() {
     animation->SetAnimation(0, ANIMATION, false);
 }
 
-void GameUIManager::CloseStartAnim() { SetShown(startAnim.Get(), false); }
+void GameUIManager::CloseStartAnim() {
+    SetShown(startAnim.Get(), false);
+}
 
 Vec3 GameUIManager::WorldToHud(Vec3 world) const {
     engine::Canvas* canvas = GetGameObject()->GetComponentInParent<engine::Canvas>();

@@ -60,7 +60,9 @@ TEST_F(BoardFixture, LiftFollowsTheDragHabit) {
     Pointer(engine::PointerPhase::Move, {slot.x, slot.y + 3.5f, 0});
     Pointer(engine::PointerPhase::Move, {slot.x, slot.y + 3.5f, 0});
     EXPECT_NEAR(piece->Lift(), 2.25f, 1e-4) << "dragged 3.5 above its slot";
-    Pointer(engine::PointerPhase::Release, {slot.x, slot.y + 3.5f, 0});
+    Pointer(engine::PointerPhase::Move, {slot.x, -9, 0});  // below the tray, where it cannot land
+    Pointer(engine::PointerPhase::Release, {slot.x, -9, 0});
+    ASSERT_TRUE(piece->GetGameObject()->ActiveSelf()) << "it flies back";
     EXPECT_EQ(piece->tempUpFactor, 0);
 
     UserGameDataManager::Instance()->data.operationHabit = 1;  // regular drag
