@@ -1,5 +1,6 @@
 #include "game/game_ui_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -211,7 +212,9 @@ void GameUIManager::ShowCrushScore(int num, BlockColorType color) {
     t->SetLocalScale(Vec3::One());
     label->GetGameObject()->SetActive(true);
     const GameField* field = GameField::inst.Get();
-    const Vec3 at = (field ? field->putPos : Vec3{}) + Vec3{0, CRUSH_SCORE_RISE, 0};
+    Vec3 at = (field ? field->putPos : Vec3{}) + Vec3{0, CRUSH_SCORE_RISE, 0};
+    // NOTE: a piece dropped at the board's side would put half the number off the screen.
+    at.x = std::clamp(at.x, -CRUSH_SCORE_MAX_X, CRUSH_SCORE_MAX_X);
     t->SetPosition(WorldToHud(at));
     label->SetText("+" + std::to_string(num));
     if (IsValidColor(color)) ApplyGradient(*label, crushScoreColor[static_cast<size_t>(color)]);

@@ -77,7 +77,8 @@ public:
     static constexpr engine::Vec3 TOP_NEW_OFFSET{-0.7f, -0.2f, 0};
     // Where the burst and the marker first appear, in HUD units.
     static constexpr engine::Vec3 TOP_ANIM_POSITION{0, 50, 0};
-    static constexpr float CRUSH_SCORE_RISE = 3;  // world units above the placed piece
+    static constexpr float CRUSH_SCORE_RISE = 3;     // world units above the placed piece
+    static constexpr float CRUSH_SCORE_MAX_X = 2.6f;  // and never nearer the screen's side than this
 
 private:
     engine::Routine CloseTipsLater();
