@@ -7,28 +7,17 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
-#include "app/game_templates.h"
-#include "engine/app/application.h"
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/render/camera.h"
-#include "framework/singleton_registry.h"
-#include "game/game_data_manager.h"
-#include "game/game_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/block_group_data_service.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
+#include "tests/support/board_world.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -47,34 +36,14 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// A headless game with the real templates and catalogue, and a board without a display.
-class Board {
+// The board world of the tests, with its blocks laid out from a picture of text ('#' a block).
+class Board : public testsupport::BoardWorld {
 public:
-    Board() {
-        VexFramework::SingletonRegistry::ResetAll();
-        engine::Log::SetStderr(false);
-        engine::Resources::Init("");
-        engine::AppOptions options;
-        options.headless = true;
-        options.fixedDt = 1.0 / 60;
-        options.dataDir = (std::filesystem::temp_directory_path() / "blockpuzzle-bench-puzzle").string();
-        std::filesystem::remove_all(options.dataDir);
-        runtime = std::make_unique<engine::Runtime>(options);
-        runtime->Boot();
-        engine::Random::InitState(7);
-        GameManager::curStageId = 0;
-        GameDataManager::gameProcess = GameProcess::Gameing;
-        game_app::RegisterGameTemplates();
-        engine::GameObject* root = engine::GameObject::Create("Game");
-        engine::GameObject::Create("Main Camera", root->GetTransform())->AddComponent<engine::Camera>();
-        engine::GameObject::Create("GameDataManager", root->GetTransform())->AddComponent<GameDataManager>();
-        field = game_app::BuildBoard(root->GetTransform());
-        field->InitBoard();
-        field->PadOfferList();
-    }
-    ~Board() {
-        runtime.reset();
-        VexFramework::SingletonRegistry::ResetAll();
+    Board() : BoardWorld(DataDir()) { engine::Log::SetStderr(false); }
+    static std::string DataDir() {
+        const auto dir = std::filesystem::temp_directory_path() / "blockpuzzle-bench-puzzle";
+        std::filesystem::remove_all(dir);
+        return dir.string();
     }
     void Fill(const std::vector<std::string>& rows) {
         for (int id = 0; id < 81; ++id) {
@@ -84,12 +53,6 @@ public:
             if (!want && square->GetBlock()) square->GetBlock()->Crush();
         }
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->GetEngine().Step(1.0 / 60);
-    }
-
-    std::unique_ptr<engine::Runtime> runtime;
-    GameField* field = nullptr;
 };
 
 const std::vector<std::string> EMPTY(9, ".........");

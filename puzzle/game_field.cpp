@@ -180,13 +180,7 @@ void GameField::SpawnGroupForce(int index, int groupId, BlockColorType blockColo
         return;
     }
     auto& place = _cubeGroups[static_cast<size_t>(index)];
-    if (BlockGroup* old = place.Get()) {
-        engine::GameObject* object = old->GetGameObject();
-        object->GetTransform()->SetParent(nullptr, true);
-        object->SetActive(false);
-        engine::Destroy(object);
-    }
-    place = nullptr;
+    RemovePiece(place);
     const BlockGroupData* data = BlockGroupDataService::Instance()->GetGroupData(groupId);
     if (!data) {
         engine::Log::Warning("board: no piece " + std::to_string(groupId) + " in the catalogue");
@@ -527,17 +521,19 @@ engine::Routine GameField::CrushUIShow(BlockColorType color) {
 // ---------------------------------------------------------------------------------------------
 // Deals
 
-void GameField::DestroyOfferedPieces() {
-    for (auto& ref : _cubeGroups) {
-        if (BlockGroup* group = ref.Get()) {
-            // Off its slot at once: destruction waits for the end of the frame, the new deal does not.
-            engine::GameObject* object = group->GetGameObject();
-            object->GetTransform()->SetParent(nullptr, true);
-            object->SetActive(false);
-            engine::Destroy(object);
-        }
-        ref = nullptr;
+void GameField::RemovePiece(engine::Ref<BlockGroup>& place) {
+    if (BlockGroup* group = place.Get()) {
+        // Off its slot at once: destruction waits for the end of the frame, the new piece does not.
+        engine::GameObject* object = group->GetGameObject();
+        object->GetTransform()->SetParent(nullptr, true);
+        object->SetActive(false);
+        engine::Destroy(object);
     }
+    place = nullptr;
+}
+
+void GameField::DestroyOfferedPieces() {
+    for (auto& ref : _cubeGroups) RemovePiece(ref);
 }
 
 void GameField::PadOfferList() {

@@ -140,6 +140,8 @@ private:
     void CheckPutBlock(BlockGroup* group, SquareMask taken);
     // Clones a piece into tray slot `slot`, builds and colours it.
     BlockGroup* CreatePiece(size_t slot, const BlockGroupData& data, BlockColorType color);
+    // Destroys the piece in an offer place (with its blocks) and empties the place.
+    void RemovePiece(engine::Ref<BlockGroup>& place);
     void DestroyOfferedPieces();
     BlockColorType RandomGameColor() const;
     void RestoreBoardColors();

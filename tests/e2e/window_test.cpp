@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/game_process.h"
 
@@ -76,47 +77,80 @@ SDL_Color PixelOf(SDL_Surface* s, int x, int y) {
     return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
 }
 
+// The game in a window of the private X server, running `script`; its answers are read a line
+// at a time, so the test can act on the window while the game waits.
+class WindowedGame {
+public:
+    WindowedGame(const XServer& x, const fs::path& dir, const std::string& args, const std::vector<std::string>& lines)
+        : env("DISPLAY=" + x.display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ") {
+        {
+            std::ofstream script(dir / "script.jsonl");
+            for (const auto& line : lines) script << line << "\n";
+        }
+        _game = popen((env + BLOCKPUZZLE_BINARY + " " + args + " --seed 3 --data-dir '" + dir.string() +
+                       "' --script '" + (dir / "script.jsonl").string() + "' 2>/dev/null")
+                          .c_str(),
+                      "r");
+    }
+    ~WindowedGame() {
+        if (_game) pclose(_game);
+    }
+    bool Running() const { return _game != nullptr; }
+    std::string ReadLine() {
+        std::string line;
+        for (int c; _game && (c = std::fgetc(_game)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+        return line;
+    }
+    std::string ReadRest() {
+        std::string out;
+        for (std::string line; !(line = ReadLine()).empty();) out += line + "\n";
+        return out;
+    }
+    // Finds the window and its size; false when none appeared.
+    bool FindWindow() {
+        const std::string window =
+            Shell(env + "timeout 20 xdotool search --sync --name 'Block Puzzle' 2>/dev/null | head -n 1");
+        if (window.empty()) return false;
+        id = window.substr(0, window.find('\n'));
+        const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + id);
+        if (auto at = geometry.find("WIDTH="); at != std::string::npos) std::sscanf(geometry.c_str() + at, "WIDTH=%d", &width);
+        if (auto at = geometry.find("HEIGHT="); at != std::string::npos)
+            std::sscanf(geometry.c_str() + at, "HEIGHT=%d", &height);
+        return true;
+    }
+    // Window pixels of a point on the design screen.
+    std::string Pixel(int x, int y) const { return std::to_string(x * width / 720) + " " + std::to_string(y * height / 1280); }
+    // Window pixels of a world point (the view shows 7.2 × 12.8 units of the design screen).
+    std::string World(float x, float y) const {
+        return Pixel(static_cast<int>(360 + x * 100), static_cast<int>(640 - y * 100));
+    }
+    void Xdotool(const std::string& actions) { Shell(env + "xdotool " + actions); }
+
+    const std::string env;
+    std::string id;
+    int width = 720, height = 1280;
+
+private:
+    FILE* _game = nullptr;
+};
+
 TEST(WindowTest, ClickingTheButtonInARealWindowChangesThePicture) {
     if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
     XServer x;
     ASSERT_TRUE(x.Start());
     const fs::path dir = e2e::MakeTempDir("window");
     const std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
-    {
-        std::ofstream script(dir / "script.jsonl");
-        script << R"({"cmd":"frames","n":5})" << "\n"
-               << R"({"cmd":"screenshot","path":")" << before << "\"}\n"
-               << R"({"cmd":"wait","s":6})" << "\n"
-               << R"({"cmd":"screenshot","path":")" << after << "\"}\n"
-               << R"({"cmd":"state"})" << "\n";
-    }
-    const std::string env = "DISPLAY=" + x.display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
-    FILE* game = popen((env + BLOCKPUZZLE_BINARY + " --scene Demo --seed 3 --data-dir '" + dir.string() + "' --script '" +
-                        (dir / "script.jsonl").string() + "' 2>/dev/null")
-                           .c_str(),
-                       "r");
-    ASSERT_NE(game, nullptr);
+    WindowedGame game(x, dir, "--scene Demo",
+                      {R"({"cmd":"frames","n":5})", R"({"cmd":"screenshot","path":")" + before + "\"}",
+                       R"({"cmd":"wait","s":6})", R"({"cmd":"screenshot","path":")" + after + "\"}",
+                       R"({"cmd":"state"})"});
+    ASSERT_TRUE(game.Running());
     // Answers come one a line as each command ends: after the second, the game is waiting for us.
-    auto readLine = [game] {
-        std::string line;
-        for (int c; (c = std::fgetc(game)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
-        return line;
-    };
-    std::string output = readLine() + "\n";
-    output += readLine() + "\n";
-    const std::string window =
-        Shell(env + "timeout 20 xdotool search --sync --name 'Block Puzzle' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    const std::string id = window.substr(0, window.find('\n'));
-    const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + id);
-    int width = 720, height = 1280;
-    if (auto at = geometry.find("WIDTH="); at != std::string::npos) std::sscanf(geometry.c_str() + at, "WIDTH=%d", &width);
-    if (auto at = geometry.find("HEIGHT="); at != std::string::npos)
-        std::sscanf(geometry.c_str() + at, "HEIGHT=%d", &height);
-    const int bx = 560 * width / 720, by = 198 * height / 1280;  // the colour button on the design screen
-    Shell(env + "xdotool mousemove --window " + id + " " + std::to_string(bx) + " " + std::to_string(by) + " click 1");
-    for (std::string line; !(line = readLine()).empty();) output += line + "\n";
-    pclose(game);
+    std::string output = game.ReadLine() + "\n";
+    output += game.ReadLine() + "\n";
+    ASSERT_TRUE(game.FindWindow()) << "no window appeared";
+    game.Xdotool("mousemove --window " + game.id + " " + game.Pixel(560, 198) + " click 1");  // the colour button
+    output += game.ReadRest();
     EXPECT_NE(output.find("\"color\":1"), std::string::npos) << "the click reached the button: " << output;
 
     SDL_Surface* a = IMG_Load(before.c_str());
@@ -132,56 +166,21 @@ TEST(WindowTest, ClickingTheButtonInARealWindowChangesThePicture) {
     fs::remove_all(dir);
 }
 
-// Window pixels of a world point on the design screen (the view shows 7.2 × 12.8 units).
-struct WindowMap {
-    int width = 720, height = 1280;
-    std::string Point(float x, float y) const {
-        const int px = static_cast<int>((360 + x * 100) * width / 720);
-        const int py = static_cast<int>((640 - y * 100) * height / 1280);
-        return std::to_string(px) + " " + std::to_string(py);
-    }
-};
-
 TEST(WindowTest, DraggingAPieceWithTheMousePlacesIt) {
     if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
     XServer x;
     ASSERT_TRUE(x.Start());
     const fs::path dir = e2e::MakeTempDir("window-game");
-    {
-        std::ofstream script(dir / "script.jsonl");
-        script << R"({"cmd":"frames","n":5})" << "\n"
-               << R"({"cmd":"wait","s":8})" << "\n"
-               << R"({"cmd":"state"})" << "\n";
-    }
-    const std::string env = "DISPLAY=" + x.display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
-    FILE* game = popen((env + BLOCKPUZZLE_BINARY + " --entry -1 --seed 3 --data-dir '" + dir.string() + "' --script '" +
-                        (dir / "script.jsonl").string() + "' 2>/dev/null")
-                           .c_str(),
-                       "r");
-    ASSERT_NE(game, nullptr);
-    auto readLine = [game] {
-        std::string line;
-        for (int c; (c = std::fgetc(game)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
-        return line;
-    };
-    std::string output = readLine() + "\n";
-    const std::string window =
-        Shell(env + "timeout 20 xdotool search --sync --name 'Block Puzzle' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    const std::string id = window.substr(0, window.find('\n'));
-    const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + id);
-    WindowMap map;
-    if (auto at = geometry.find("WIDTH="); at != std::string::npos) std::sscanf(geometry.c_str() + at, "WIDTH=%d", &map.width);
-    if (auto at = geometry.find("HEIGHT="); at != std::string::npos)
-        std::sscanf(geometry.c_str() + at, "HEIGHT=%d", &map.height);
+    WindowedGame game(x, dir, "--entry -1", {R"({"cmd":"frames","n":5})", R"({"cmd":"wait","s":8})", R"({"cmd":"state"})"});
+    ASSERT_TRUE(game.Running());
+    std::string output = game.ReadLine() + "\n";
+    ASSERT_TRUE(game.FindWindow()) << "no window appeared";
     // The single block of the scripted deal, from tray slot 0 up into the middle of the board.
-    std::string drag = env + "xdotool mousemove --window " + id + " " + map.Point(-2.3f, -4.55f) + " mousedown 1";
+    std::string drag = "mousemove --window " + game.id + " " + game.World(-2.3f, -4.55f) + " mousedown 1";
     for (int step = 1; step <= 8; ++step)
-        drag += " sleep 0.05 mousemove --window " + id + " " + map.Point(-2.3f + step * 0.3f, -4.55f + step * 0.45f);
-    drag += " sleep 0.2 mouseup 1";
-    Shell(drag);
-    for (std::string line; !(line = readLine()).empty();) output += line + "\n";
-    pclose(game);
+        drag += " sleep 0.05 mousemove --window " + game.id + " " + game.World(-2.3f + step * 0.3f, -4.55f + step * 0.45f);
+    game.Xdotool(drag + " sleep 0.2 mouseup 1");
+    output += game.ReadRest();
     const size_t board = output.find("\"board\"");
     ASSERT_NE(board, std::string::npos) << "the state answer came: " << output;
     const size_t begin = output.rfind('\n', board);

@@ -9,19 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
-#include "app/game_templates.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "framework/singleton_registry.h"
 #include "game/course_manager.h"
 #include "game/game_data_manager.h"
 #include "game/game_manager.h"
@@ -32,6 +27,7 @@
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
 #include "rewards/user_game_data_manager.h"
+#include "tests/support/board_world.h"
 #include "tests/support/temp_folder.h"
 
 namespace testsupport {
@@ -39,35 +35,14 @@ namespace testsupport {
 class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        VexFramework::SingletonRegistry::ResetAll();
-        engine::Resources::Init("");
-        engine::AppOptions options;
-        options.headless = true;
-        options.fixedDt = 1.0 / 60;
-        options.dataDir = _folder.PathOf("data");
-        _runtime = std::make_unique<engine::Runtime>(options);
-        ASSERT_TRUE(_runtime->Boot());
-        engine::Random::InitState(7);
-        GameManager::curStageId = 0;
-        GameDataManager::gameProcess = GameProcess::Gameing;
-        game_app::RegisterGameTemplates();
-        engine::GameObject* root = engine::GameObject::Create("Game");
-        engine::GameObject::Create("Main Camera", root->GetTransform())->AddComponent<engine::Camera>();
-        flow = engine::GameObject::Create("GameDataManager", root->GetTransform())->AddComponent<GameDataManager>();
-        field = game_app::BuildBoard(root->GetTransform());
-        field->InitBoard();
-        field->PadOfferList();
+        _world = std::make_unique<BoardWorld>(_folder.PathOf("data"));
+        ASSERT_TRUE(_world->booted);
+        field = _world->field;
+        flow = _world->flow;
     }
-    void TearDown() override {
-        _runtime.reset();
-        VexFramework::SingletonRegistry::ResetAll();
-        GameManager::curStageId = 0;
-        GameDataManager::gameProcess = GameProcess::Gameing;
-    }
+    void TearDown() override { _world.reset(); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) _runtime->GetEngine().Step(1.0 / 60);
-    }
+    void Frames(int n) { _world->Frames(n); }
     GameSaveData& Save() { return GameSaveDataManager::Instance()->data; }
     Square* At(int id) { return field->SquareAt(id); }
 
@@ -95,7 +70,7 @@ protected:
     // The pointer at a world point, as the mouse would put it there.
     void Pointer(engine::PointerPhase phase, engine::Vec3 world) {
         const engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
-        _runtime->GetEngine().Service<engine::Input>().EnqueuePointer(phase, {screen.x, screen.y});
+        _world->runtime->GetEngine().Service<engine::Input>().EnqueuePointer(phase, {screen.x, screen.y});
         Frames(1);
     }
     // Drags `piece` so that its top-left box cell sits over square (row, col), then lets go.
@@ -120,13 +95,13 @@ protected:
     // The clips played so far, in order.
     std::vector<std::string> Sounds() {
         std::vector<std::string> clips;
-        if (auto* audio = _runtime->GetEngine().FindService<engine::AudioSystem>())
+        if (auto* audio = _world->runtime->GetEngine().FindService<engine::AudioSystem>())
             for (const auto& entry : audio->PlaybackLog()) clips.push_back(entry.clip);
         return clips;
     }
 
     TempFolder _folder{"board"};
-    std::unique_ptr<engine::Runtime> _runtime;
+    std::unique_ptr<BoardWorld> _world;
     GameField* field = nullptr;
     GameDataManager* flow = nullptr;
 };
