@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -86,6 +87,26 @@ public:
                 read.push_back(std::move(item));
         }
         list = std::move(read);
+    }
+
+    // A map from text keys to values, stored as an object in key order.
+    template <class V>
+    void operator()(const char* name, std::map<std::string, V>& map) {
+        if (!IsReading()) {
+            engine::Json object = engine::Json::object();
+            for (auto& [key, item] : map) object[key] = WriteValue(item);
+            _out[name] = std::move(object);
+            return;
+        }
+        const engine::Json* field = Find(name);
+        if (!field) return;
+        if (!field->is_object()) return Problem(name, "is not an object");
+        std::map<std::string, V> read;
+        for (auto it = field->begin(); it != field->end(); ++it) {
+            V item{};
+            if (ReadValue(it.value(), std::string(name) + "." + it.key(), item)) read.emplace(it.key(), std::move(item));
+        }
+        map = std::move(read);
     }
 
     // Reads one field of a record from `source` (for records read by hand).

@@ -1,0 +1,1 @@
+#include "services/time_manager.h"

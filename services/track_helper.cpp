@@ -1,0 +1,1 @@
+#include "services/track_helper.h"

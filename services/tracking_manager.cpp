@@ -1,0 +1,1 @@
+#include "services/tracking_manager.h"
