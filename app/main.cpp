@@ -12,6 +12,8 @@
 #include "engine/core/resources.h"
 #include "framework/harness_state.h"
 #include "game/game_manager.h"
+#include "services/rq_server_helper.h"
+#include "services/time_manager.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     demo::RegisterDemoScene();
     // The entry mode of the game scene comes from the command line until the login scene sets it.
     GameManager::curStageId = parsed.options.entry;
+    engine::Application::AddStartupHook(engine::StartupStage::BeforeFirstScene, [] { VexFramework::TimeManager::Initialize(); });
+    engine::Application::AddStartupHook(engine::StartupStage::AfterFirstScene, [] { RqServerHelper::Login(); });
     runtime.LoadFirstScene();
     return runtime.Run();
 }

@@ -17,6 +17,10 @@
 #include "puzzle/block_group_data_service.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
+#include "engine/app/application.h"
+#include "engine/storage/save_store.h"
+#include "framework/record_archive.h"
+#include "game/game_save_data_manager.h"
 #include "tests/support/board_world.h"
 
 namespace {
@@ -109,6 +113,55 @@ void BM_DropFourLinesToTheEndOfTheSweep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DropFourLinesToTheEndOfTheSweep)->Unit(benchmark::kMicrosecond);
+
+// The saved game of a full board with three pieces on offer: copied from the board and written in
+// one transaction, then read back (record) and laid out again (board and pieces).
+void FullBoardSaved(Board& board) {
+    board.Fill(std::vector<std::string>(9, "#########"));
+    board.field->SpawnGroupForce(0, 35, BlockColorType::blue);
+    board.field->SpawnGroupForce(1, 14, BlockColorType::green);
+    board.field->SpawnGroupForce(2, 4, BlockColorType::pink);
+    board.Frames(1);
+}
+
+void BM_SaveFullBoard(benchmark::State& state) {
+    Board board;
+    FullBoardSaved(board);
+    GameSaveDataManager* manager = GameSaveDataManager::Instance();
+    for (auto _ : state) manager->Save();
+    state.counters["squares"] = static_cast<double>(manager->data.squareData.size());
+}
+BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSavedRecord(benchmark::State& state) {
+    Board board;
+    FullBoardSaved(board);
+    GameSaveDataManager::Instance()->Save();
+    engine::SaveStore& store = engine::Application::Store();
+    for (auto _ : state) {
+        GameSaveData record;
+        const auto raw = store.LoadRaw("GameSaveData");
+        const auto json = engine::ParseJson(raw.value_or("{}"));
+        VexFramework::RecordArchive reader(json.value_or(engine::Json::object()), "GameSaveData");
+        record.Visit(reader);
+        benchmark::DoNotOptimize(record.squareData.size());
+    }
+}
+BENCHMARK(BM_ReadSavedRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_LayOutSavedBoard(benchmark::State& state) {
+    Board board;
+    FullBoardSaved(board);
+    GameSaveDataManager::Instance()->Save();
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.field->ResetGameField();
+        board.Frames(1);
+        state.ResumeTiming();
+        board.field->LoadGameData();
+    }
+}
+BENCHMARK(BM_LayOutSavedBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

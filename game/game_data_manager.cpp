@@ -4,11 +4,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "framework/dialog_manager.h"
 #include "game/game_save_data_manager.h"
 #include "game/game_settings.h"
 #include "game/game_ui_manager.h"
 #include "game/sound_manager.h"
+#include "rewards/pass_border_ui.h"
+#include "rewards/revival_border_ui.h"
 #include "rewards/user_game_data_manager.h"
+#include "services/rq_server_helper.h"
+#include "services/track_helper.h"
 
 namespace {
 
@@ -16,10 +21,16 @@ void ShowTip(GameShowTipsType type) {
     if (GameUIManager* hud = GameUIManager::inst.Get()) hud->SetShowTips(type);
 }
 
-// FIXME: the revival and game-over dialogs come with the reward screens; until their classes
-// exist nothing can be shown, and the flow goes on as if the player closed them at once.
-bool ShowRevivalDialog() { return false; }
-bool ShowGameOverDialog() { return false; }
+template <class Dialog>
+Dialog* ShowDialog() {
+    VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance();
+    return dialogs ? dialogs->ShowDialog<Dialog>() : nullptr;
+}
+
+void UploadTotalScore() {
+    if (UserGameDataManager* profile = UserGameDataManager::Instance())
+        RqServerHelper::UploadUserData(RqServerHelper::kTotalScore, profile->data.totalScore, false);
+}
 
 }  // namespace
 
@@ -28,6 +39,17 @@ GameSaveData& GameDataManager::Data() { return GameSaveDataManager::Instance()->
 void GameDataManager::Awake() { inst = this; }
 
 void GameDataManager::Update() { duration += engine::Time::DeltaTime(); }
+
+void GameDataManager::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    TrackHelper::Track("app_end");
+    UploadTotalScore();
+}
+
+void GameDataManager::OnApplicationQuit() {
+    TrackHelper::Track("app_end");
+    UploadTotalScore();
+}
 
 void GameDataManager::Inits() { gameProcess = GameProcess::Gameing; }
 
@@ -50,7 +72,7 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
     if (duration >= static_cast<float>(limit.gameTime) && data.curScore >= limit.score && !data.isRevival) {
         data.isRevival = true;
         gameProcess = GameProcess::Revival;
-        StartRoutine(RevivalOfferRoutine());
+        PresentRevival(true);
         return;
     }
     if (!hasEnableGroup) {
@@ -59,21 +81,19 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
     }
 }
 
-void GameDataManager::OnRevival() {
+void GameDataManager::OnRevival() { PresentRevival(false); }
+
+void GameDataManager::PresentRevival(bool declineWithoutDialog) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::game_over);
     ShowTip(GameShowTipsType::Over);
-    StartRoutine([]() -> engine::Routine {
-        co_await engine::Wait(TIP_BEFORE_DIALOG_SECONDS);
-        ShowRevivalDialog();
-    }());
+    StartRoutine(RevivalOfferRoutine(declineWithoutDialog));
 }
 
-engine::Routine GameDataManager::RevivalOfferRoutine() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::game_over);
-    ShowTip(GameShowTipsType::Over);
+engine::Routine GameDataManager::RevivalOfferRoutine(bool declineWithoutDialog) {
     co_await engine::Wait(TIP_BEFORE_DIALOG_SECONDS);
-    if (ShowRevivalDialog()) co_return;
-    // No dialog to take the offer: it counts as declined.
+    if (ShowDialog<RevivalBorderUI>() || !declineWithoutDialog) co_return;
+    // NOTE: without the revival dialog nobody can take the offer; it counts as declined.
+    engine::Log::Warning("game: no revival dialog; the offer is declined");
     gameProcess = GameProcess::Gameing;
     CheckOver(false, true);
 }
@@ -82,6 +102,17 @@ void GameDataManager::OnGameFail(bool isRevialGiveup) {
     engine::Log::Info("当前积分" + std::to_string(Data().curScore));
     RecordTheTop();
     StartRoutine(GameOverDialogRoutine(isRevialGiveup));
+    UploadTotalScore();
+    UserGameDataManager* profile = UserGameDataManager::Instance();
+    if (profile) {
+        TrackHelper::TotalScore(profile->data.totalScore);
+        TrackHelper::BestScore(profile->data.bestScore);
+    }
+    TrackHelper::TotalGame(1);
+    const GameSaveData& data = Data();
+    TrackHelper::GameOver(static_cast<int>(duration), data.step, data.totalCrush, data.lots_crush2, data.lots_crush3,
+                          data.lots_crush4, data.curScore, data.refreshItem, data.isLoseOnce,
+                          profile && profile->data.gameCount < 2);
 }
 
 engine::Routine GameDataManager::GameOverDialogRoutine(bool isRevialGiveup) {
@@ -89,5 +120,5 @@ engine::Routine GameDataManager::GameOverDialogRoutine(bool isRevialGiveup) {
         ShowTip(GameShowTipsType::Over);
         co_await engine::Wait(TIP_BEFORE_DIALOG_SECONDS);
     }
-    ShowGameOverDialog();
+    if (!ShowDialog<PassBorderUI>()) engine::Log::Warning("game: no game-over dialog to show");
 }

@@ -25,6 +25,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Going to the background and quitting report "app_end" and upload the all-time score.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void Inits();
     // Adds to the game's score and to the player's all-time total.
@@ -36,6 +39,9 @@ public:
     void OnGameFail(bool isRevialGiveup);
 
 private:
-    engine::Routine RevivalOfferRoutine();
+    // The offer's sound, tip and, 1.5 s later, the revival dialog; an offer made by the end-of-game
+    // decision counts as declined when there is no dialog to take it.
+    void PresentRevival(bool declineWithoutDialog);
+    engine::Routine RevivalOfferRoutine(bool declineWithoutDialog);
     engine::Routine GameOverDialogRoutine(bool isRevialGiveup);
 };

@@ -1,15 +1,22 @@
 #include "game/game_manager.h"
 
 #include "engine/core/time.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "framework/adaptation_manager.h"
+#include "framework/dialog_manager.h"
 #include "game/course_manager.h"
 #include "game/game_data_manager.h"
 #include "game/game_save_data_manager.h"
 #include "game/game_ui_manager.h"
 #include "game/sound_manager.h"
 #include "puzzle/game_field.h"
+#include "rewards/red_envelope_border.h"
+#include "rewards/red_envelope_config_service.h"
+#include "rewards/red_pack_manager.h"
 #include "rewards/user_game_data_manager.h"
 #include "services/ad_manager.h"
+#include "services/platform_manager.h"
+#include "services/track_helper.h"
 
 void GameManager::Awake() { inst = this; }
 
@@ -22,6 +29,8 @@ void GameManager::Inits() {
     if (GameField* field = GameField::inst.Get()) field->Init();
     if (GameUIManager* hud = GameUIManager::inst.Get()) hud->Inits();
     if (CourseManager* course = CourseManager::Instance()) course->Inits();
+    TrackHelper::Track("game_start");
+    StartRoutine(FirstGameTierRoutine());
 }
 
 void GameManager::InitOther() {
@@ -34,13 +43,47 @@ void GameManager::InitOther() {
     if (UserGameDataManager* profile = UserGameDataManager::Instance()) ++profile->data.gameCount;
 }
 
+engine::Routine GameManager::FirstGameTierRoutine() {
+    // The withdrawal record comes from the server; without it the routine simply keeps waiting.
+    co_await engine::WaitUntil([] {
+        RedPackManager* redPacks = RedPackManager::Instance();
+        return redPacks && redPacks->RecordInits;
+    });
+    CourseManager* course = CourseManager::Instance();
+    if (!course || course->IsCoursePass(CourseType::FirstGame)) co_return;
+    TrackHelper::CurrentCrushLv(RedPackManager::Instance()->GetCurConfigId() + 1);
+    course->PassCourse(CourseType::FirstGame);
+}
+
 void GameManager::Restart() {
     if (GameDataManager* flow = GameDataManager::inst.Get()) flow->RecordTheTop();
     if (GameField* field = GameField::inst.Get()) field->ResetGameField();
     if (GameSaveDataManager* save = GameSaveDataManager::Instance()) save->ResetData();
+    if (GameUIManager* hud = GameUIManager::inst.Get())
+        if (engine::SkeletonGraphic* burst = hud->refreshTopAnim.Get()) {
+            burst->ClearTrack(0);
+            burst->GetGameObject()->SetActive(false);
+        }
+    if (VexFramework::PlatformManager::IsRedPackVersion()) {
+        const int32_t wait = RedEnvelopeConfigService::Instance()->redEnvelopeConfig.startRedPackGameTime;
+        if (curTime > static_cast<float>(wait)) {
+            curTime = 0;
+            VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance();
+            if (RedEnvelopeBorder* envelope = dialogs ? dialogs->ShowDialog<RedEnvelopeBorder>() : nullptr) {
+                engine::Ref<GameManager> self(this);
+                envelope->SetCloseListener([self] {
+                    if (GameManager* manager = self.Get()) manager->ShowAD();
+                });
+                envelope->Init(true);
+            }
+        }
+    } else if (AdManager* ads = AdManager::Instance()) {
+        ads->ShowOptimizedInter("Restart");
+    }
     Inits();
 }
 
 void GameManager::ShowAD() {
+    if (RedEnvelopeBorder::isGet) return;
     if (AdManager* ads = AdManager::Instance()) ads->ShowOptimizedInter("Restart");
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 
 class GameManager : public engine::Component {
 public:
@@ -23,5 +24,10 @@ public:
     void Inits();
     void InitOther();
     void Restart();
+    // The opening envelope's close listener: an interstitial unless the envelope was taken.
     void ShowAD();
+
+private:
+    // Once the withdrawal record has arrived: the first game reports the player's next tier.
+    engine::Routine FirstGameTierRoutine();
 };

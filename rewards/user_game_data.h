@@ -13,6 +13,10 @@
 
 class UserGameData : public VexFramework::DataBase {
 public:
+    // withdrawRecord keeps one mark (1 = withdrawn) per tier index 0 ... 16 and is always stored
+    // with exactly this many entries (the manager pads or cuts a stored list on load). A tier the
+    // server lists at index 17 or later has no slot: it always counts as not withdrawn and can
+    // never be marked, so the server, which keeps its own count, has the last word on it.
     static constexpr int WITHDRAW_TIERS = 17;
 
     int32_t playerId = 0;

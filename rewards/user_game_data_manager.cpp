@@ -2,20 +2,62 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "framework/daily_clock.h"
 #include "game/course_type.h"
 #include "rewards/red_envelope_config_service.h"
+#include "services/time_manager.h"
+
+namespace {
+
+const RedEnvelopeConfig& Config() { return RedEnvelopeConfigService::Instance()->redEnvelopeConfig; }
+
+bool HasSlot(const UserGameData& profile, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < profile.withdrawRecord.size();
+}
+
+}  // namespace
 
 void UserGameDataManager::OnAwake() {
     while (data.courseFlags.size() < static_cast<size_t>(COURSE_TYPE_COUNT)) data.courseFlags.push_back(0);
+    // Older or hand-edited records may hold another count of marks; the slots are fixed.
+    const size_t slots = UserGameData::WITHDRAW_TIERS;
+    if (data.withdrawRecord.size() > slots)
+        engine::Log::Warning("UserGameData: " + std::to_string(data.withdrawRecord.size()) +
+                             " withdrawal marks stored, only the first " + std::to_string(slots) +
+                             " are kept");
+    data.withdrawRecord.resize(slots, 0);
 }
 
+int32_t UserGameDataManager::OnlineRedPackCount() {
+    return VexFramework::DailyClock::Read(data.onlineRedPackCount, 0);
+}
+
+bool UserGameDataManager::OnlineMax() { return OnlineRedPackCount() >= Config().dailyMax; }
+
+int32_t UserGameDataManager::OnlineLeftTime() {
+    // Both ends are whole seconds, so the difference is already cut toward zero.
+    const int64_t left =
+        data.onlineRedPackTimeEnd.TotalSeconds() - VexFramework::TimeManager::Now().TotalSeconds();
+    return static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::max(0, Config().redPacCoolDown)));
+}
+
+bool UserGameDataManager::OnlineValid() { return !OnlineMax() && OnlineLeftTime() <= 0; }
+
 int32_t UserGameDataManager::RefreshVideoLimit() {
-    const RedEnvelopeConfig& config = RedEnvelopeConfigService::Instance()->redEnvelopeConfig;
-    return VexFramework::DailyClock::Read(data.refreshVideoLimit, config.refreshLimitDefault);
+    return VexFramework::DailyClock::Read(data.refreshVideoLimit, Config().refreshLimitDefault);
 }
 
 void UserGameDataManager::SetRefreshVideoLimit(int32_t value) {
-    const RedEnvelopeConfig& config = RedEnvelopeConfigService::Instance()->redEnvelopeConfig;
-    data.refreshVideoLimit.value = std::clamp(value, 0, std::max(0, config.refreshLimitMax));
+    data.refreshVideoLimit.value = std::clamp(value, 0, std::max(0, Config().refreshLimitMax));
+}
+
+bool UserGameDataManager::GetWithdrawRecord(int32_t index) const {
+    return HasSlot(data, index) && data.withdrawRecord[static_cast<size_t>(index)] == 1;
+}
+
+bool UserGameDataManager::MarkWithdrawn(int32_t index) {
+    if (!HasSlot(data, index)) return false;
+    data.withdrawRecord[static_cast<size_t>(index)] = 1;
+    return true;
 }

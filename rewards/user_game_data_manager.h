@@ -1,6 +1,8 @@
 #pragma once
-// Owns the player's profile and the rules derived from it: the daily refresh-video allowance (and,
-// with the rewards, the online envelope allowance and its cool-down).
+// Owns the player's profile and the rules derived from it: the daily online envelope allowance and
+// its cool-down, the daily refresh-video allowance and the withdrawal marks.
+
+#include <cstdint>
 
 #include "framework/data_singleton.h"
 #include "rewards/user_game_data.h"
@@ -10,8 +12,19 @@ public:
     ENGINE_COMPONENT(UserGameDataManager)
 
     UserGameData Default() override { return UserGameData(); }
-    // Pads the tutorial flags to one per tutorial.
+    // Pads the tutorial flags to one per tutorial and brings withdrawRecord to its 17 slots.
     void OnAwake() override;
+
+    // Online envelopes taken today: restarts at 0 on the first read of each day; writes store the
+    // value only.
+    int32_t OnlineRedPackCount();
+    void SetOnlineRedPackCount(int32_t value) { data.onlineRedPackCount.value = value; }
+    // Today's online envelopes are used up (dailyMax).
+    bool OnlineMax();
+    // Whole seconds of cool-down left, 0 ... redPacCoolDown (also when the clock went backwards).
+    int32_t OnlineLeftTime();
+    // An online envelope can be taken now.
+    bool OnlineValid();
 
     // Refreshes by video still allowed today: restarts at refreshLimitDefault every day; writes are
     // clamped to 0 ... refreshLimitMax.
@@ -19,4 +32,9 @@ public:
     void SetRefreshVideoLimit(int32_t value);
     int32_t RefreshItemCount() const { return data.refreshItemCount; }
     void SetRefreshItemCount(int32_t value) { data.refreshItemCount = value; }
+
+    // The tier at `index` is marked withdrawn; false for any index without a slot.
+    bool GetWithdrawRecord(int32_t index) const;
+    // Marks the tier withdrawn; false (nothing changes) for an index without a slot.
+    bool MarkWithdrawn(int32_t index);
 };

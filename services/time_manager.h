@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/routine.h"
+#include "engine/net/http_response.h"
 #include "framework/date_time.h"
 #include "framework/scene_singleton.h"
 
@@ -41,6 +42,17 @@ public:
     static std::string ConvertSecondsToHmsTimeString(int64_t seconds);
     // Always "hh:mm:ss".
     static std::string ConvertSecondsToHms(int64_t seconds);
+
+    void OnDestroy() override;
+
+private:
+    engine::Routine Refresh();
+    static void TakeAnswer(const engine::HttpResponse& answer);
+    static void RegisterForReset();
+
+    static inline DateTime _now = DateTime::LocalNow();
+    // One wait, reused by every round of the refresh.
+    engine::WaitSecondsAwaiter _refreshWait = engine::WaitRealtime(1);
 };
 
 }  // namespace VexFramework

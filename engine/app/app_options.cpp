@@ -34,6 +34,8 @@ const char* UsageText() {
            "  --render-always     headless: draw every frame, not only for screenshots\n"
            "  --frames N          quit after N frames\n"
            "  --screen WxH        screen size in pixels (headless), or the window's first size\n"
+           "  --server URL        the game server's endpoint (default: the configuration's;\n"
+           "                      the environment variable BLOCKPUZZLE_SERVER also sets it)\n"
            "  --help              this text\n";
 }
 
@@ -79,6 +81,9 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
                 !ParseNumber(v.substr(x + 1), o.screenHeight) || o.screenWidth < 64 || o.screenHeight < 64 ||
                 o.screenWidth > 8192 || o.screenHeight > 8192)
                 return fail("--screen needs WIDTHxHEIGHT in pixels, 64 to 8192 each");
+        } else if (arg == "--server") {
+            if (!value(o.server) || (o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0))
+                return fail("--server needs an http:// or https:// address");
         } else if (arg == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a count");
         } else {

@@ -20,6 +20,7 @@ struct AppOptions {
     int64_t frames = -1;             // stop after this many frames (-1: run until quit)
     int screenWidth = 0;             // --screen WxH: the screen's pixels (headless) or the first
     int screenHeight = 0;            // window size; 0: the design size fitted to the desktop
+    std::string server;              // --server URL: the game server's endpoint, overriding the configuration
     bool help = false;
 };
 

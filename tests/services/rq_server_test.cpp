@@ -1,0 +1,266 @@
+// The game server's client: request texts, the answers' handlers, and the transport over loopback.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "framework/singleton_registry.h"
+#include "rewards/red_pack_manager.h"
+#include "rewards/user_game_data_manager.h"
+#include "services/constant_setting.h"
+#include "services/i_rq_server_listener.h"
+#include "services/platform_manager.h"
+#include "services/rq_codec.h"
+#include "services/rq_server_helper.h"
+#include "services/rq_server_manager.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+using engine::Json;
+using VexFramework::RqServerManager;
+
+// What the listener heard, in order.
+class RecordingListener : public IRqServerListener {
+public:
+    std::vector<std::string> heard;
+    void OnLogin(int32_t id) override { heard.push_back("login " + std::to_string(id)); }
+    void OnBindWechat(int32_t id) override { heard.push_back("bind " + std::to_string(id)); }
+    void OnPlayerData(const Json& data) override { heard.push_back("data " + engine::DumpJson(data)); }
+    void OnWithdrawCash(int32_t status, int32_t balance, const std::string& order) override {
+        heard.push_back("cash " + std::to_string(status) + " " + std::to_string(balance) + " " + order);
+    }
+    void OnWithdrawConfig(const Json& data) override { heard.push_back("tiers " + engine::DumpJson(data)); }
+    void OnWithdrawRecord(const Json& data) override { heard.push_back("records " + engine::DumpJson(data)); }
+};
+
+class RqServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VexFramework::SingletonRegistry::ResetAll();
+        engine::Resources::Init("");
+        engine::AppOptions options;
+        options.headless = true;
+        options.fixedDt = 1.0 / 60;
+        options.dataDir = _folder.PathOf("data");
+        _runtime = std::make_unique<engine::Runtime>(options);
+        ASSERT_TRUE(_runtime->Boot());
+        client = RqServerManager::Instance();
+        listener = std::make_shared<RecordingListener>();
+        client->Init(listener);
+    }
+    void TearDown() override {
+        if (_server) {
+            _server->stop();
+            _thread.join();
+        }
+        _runtime.reset();
+        VexFramework::SingletonRegistry::ResetAll();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) _runtime->GetEngine().Step(1.0 / 60);
+    }
+    // Pumps frames until the condition holds (a loopback answer takes a few milliseconds).
+    template <class F>
+    bool FramesUntil(F done, int cap = 600) {
+        for (int i = 0; i < cap && !done(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // A loopback server answering with `answer(request text)`; the client's address points at it.
+    void Serve(std::function<void(const std::string&, httplib::Response&)> answer) {
+        _server = std::make_unique<httplib::Server>();
+        _server->set_keep_alive_max_count(1);
+        _server->Post("/api", [this, answer](const httplib::Request& req, httplib::Response& res) {
+            const auto server = VexFramework::ConstantSetting::Instance()->server;
+            std::string text;
+            const auto n = static_cast<uint32_t>(req.body.size());
+            for (uint32_t i = 0; i < n; ++i)
+                text.push_back(static_cast<char>(static_cast<uint8_t>(req.body[i]) ^
+                                                 ((n + static_cast<uint32_t>(server.encryptKey) + i) & 0xFF)));
+            received.push_back(text);
+            contentTypes.push_back(req.get_header_value("Content-Type"));
+            answer(text, res);
+        });
+        const int port = _server->bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server->listen_after_bind(); });
+        while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        VexFramework::ConstantSetting::Instance()->server.url = "http://127.0.0.1:" + std::to_string(port) + "/api";
+    }
+    static std::string Scrambled(const std::string& text) {
+        const int32_t key = VexFramework::ConstantSetting::Instance()->server.decryptKey;
+        Json bytes = Json::array();
+        for (size_t k = 0; k < text.size(); ++k)
+            bytes.push_back(static_cast<uint8_t>(text[k]) ^ ((static_cast<uint32_t>(key) + k) & 0xFF));
+        return engine::DumpJson(bytes);
+    }
+
+    RqServerManager* client = nullptr;
+    std::shared_ptr<RecordingListener> listener;
+    std::vector<std::string> received;
+    std::vector<std::string> contentTypes;
+
+private:
+    testsupport::TempFolder _folder{"rq"};
+    std::unique_ptr<engine::Runtime> _runtime;
+    std::unique_ptr<httplib::Server> _server;
+    std::thread _thread;
+};
+
+TEST(RqCodecTest, MasksFollowTheLengthAndTheIndex) {
+    const std::vector<uint8_t> body = RqCodec::Encrypt("abc", 250);
+    ASSERT_EQ(body.size(), 3u);
+    const int masks[] = {(3 + 250) & 0xFF, (3 + 250 + 1) & 0xFF, (3 + 250 + 2) & 0xFF};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(body[static_cast<size_t>(i)], ("abc"[i] ^ masks[i]) & 0xFF) << i;
+    EXPECT_NE(RqCodec::Encrypt("ab", 250)[0], RqCodec::Encrypt("abc", 250)[0]) << "equal prefixes, other lengths";
+    EXPECT_EQ(RqCodec::Encrypt("abc", 250), body) << "the same text, the same bytes";
+
+    EXPECT_EQ(RqCodec::Decrypt("[]", 7), std::string());
+    const std::string two = engine::DumpJson(Json::array({'x' ^ 7, 'y' ^ 8}));
+    EXPECT_EQ(RqCodec::Decrypt(two, 7), std::string("xy"));
+    for (const char* bad : {"{}", "[\"a\"]", "not json", "[1,[2]]"}) EXPECT_FALSE(RqCodec::Decrypt(bad, 7)) << bad;
+}
+
+TEST_F(RqServerTest, RequestTextsByteForByte) {
+    Serve([](const std::string&, httplib::Response& res) { res.set_content("[]", "text/plain"); });
+    UserGameDataManager::Instance()->data.playerId = 57;
+    client->RequestLogin(0);
+    client->RequestUploadVideoEvent(57);
+    RqServerHelper::UploadUserData("totalcash", 230);
+    client->RequestPlayerData(57);
+    client->RequestWithdrawCash(57, "oX", 3);
+    ASSERT_TRUE(FramesUntil([this] { return received.size() == 5; }));
+    std::sort(received.begin(), received.end());
+    const std::vector<std::string> expected = {
+        R"({"action":"getplayerdata","playerid":57,"info":"[\"openid\",\"totalcash\",\"totalpay\",\"loginday\",\"continuousloginday\",\"videonum\",\"maxlevel\",\"withdrawalrecord\"]"})",
+        R"({"action":"login","playerid":0,"version":105,"channel":"default"})",
+        R"({"action":"updateplayerdata","playerid":57,"event":"videonum"})",
+        R"({"action":"updateplayerdata","playerid":57,"type":"replace","info":"{\"totalcash\":230}"})",
+        R"({"action":"withdraw","playerid":57,"type":"cash","openid":"oX","packagename":"com.vex.blockpuzzle","degree":3})",
+    };
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(contentTypes[0], "application/octet-stream");
+}
+
+TEST_F(RqServerTest, AnswerHandlers) {
+    const struct {
+        const char* answer;
+        void (RqServerManager::*handler)(const Json&);
+        std::vector<std::string> heard;
+    } cases[] = {
+        {R"({"playerid":9})", &RqServerManager::OnLoginAnswer, {}},
+        {R"({"ec":3,"playerid":9})", &RqServerManager::OnLoginAnswer, {}},
+        {R"({"ec":0})", &RqServerManager::OnLoginAnswer, {"login 0"}},
+        {R"({"ec":5,"oldplayerid":12})", &RqServerManager::OnBindAnswer, {"bind 12"}},
+        {R"({"ec":0,"status":0,"totalcash":1500})", &RqServerManager::OnWithdrawAnswer, {"cash 0 150000 "}},
+        {R"({"ec":0,"status":-5,"orderid":"A1"})", &RqServerManager::OnWithdrawAnswer, {"cash -5 0 A1"}},
+        {R"({"ec":0})", &RqServerManager::OnWithdrawAnswer, {"cash 0 0 "}},
+        {R"({"ec":"0","data":{"maxlevel":5}})", &RqServerManager::OnPlayerDataAnswer, {}},
+        {R"({"ec":0,"data":{"maxlevel":5}})", &RqServerManager::OnPlayerDataAnswer, {"data {\"maxlevel\":5}"}},
+        {R"({"ec":1,"withdrawConfig":{"2":{},"1":{}}})", &RqServerManager::OnWithdrawConfigAnswer, {"tiers {\"2\":{},\"1\":{}}"}},
+        {R"({"ec":0,"data":[]})", &RqServerManager::OnWithdrawRecordAnswer, {"records []"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        listener->heard.clear();
+        (client->*c.handler)(*engine::ParseJson(c.answer));
+        EXPECT_EQ(listener->heard, c.heard);
+    }
+    engine::LogCapture log;
+    client->OnBindAnswer(*engine::ParseJson(R"({"ec":5,"oldplayerid":12})"));
+    EXPECT_TRUE(log.Contains("绑定微信-ec:5"));
+    client->OnCustomDataAnswer(*engine::ParseJson(R"({"ec":0,"late":1,"adid":"abc"})"));
+    EXPECT_EQ(VexFramework::PlatformManager::CustomValue("kNativePress"), "1");
+    EXPECT_EQ(VexFramework::PlatformManager::CustomValue("kAdConfig"), "\"abc\"");
+}
+
+TEST_F(RqServerTest, ProfileMergesTheServersValues) {
+    RqServerHelper helper;
+    UserGameData& profile = UserGameDataManager::Instance()->data;
+    profile.openId = "local";
+    helper.OnPlayerData(*engine::ParseJson(
+        R"({"maxlevel":900,"totalcash":230.7,"openid":"server","loginday":"x","withdrawalrecord":{"cash":[1,0,1]},"ban":1})"));
+    EXPECT_EQ(profile.totalScore, 900);
+    EXPECT_EQ(profile.totalCash, 230);
+    EXPECT_EQ(profile.openId, "local") << "never overwritten";
+    EXPECT_EQ(profile.loginDay, 0) << "a member of the wrong type is ignored";
+    EXPECT_EQ(profile.withdrawRecord[0], 1);
+    EXPECT_EQ(profile.withdrawRecord[2], 1);
+
+    Json many = Json::array();
+    for (int i = 0; i < 40; ++i) many.push_back(1);
+    helper.OnPlayerData({{"withdrawalrecord", {{"cash", many}}}});
+    EXPECT_EQ(profile.withdrawRecord.size(), 17u) << "marks beyond the tiers' slots have nowhere to go";
+
+    helper.OnWithdrawConfig(*engine::ParseJson(
+        R"({"2":{"cash":300,"logindaylimit":2,"videonumlimiit":5,"levellimit":100},"1":{"cash":30},"bad":7})"));
+    RedPackManager* redPacks = RedPackManager::Instance();
+    ASSERT_EQ(redPacks->configs.size(), 2u);
+    EXPECT_EQ(redPacks->configs[0].id, "2") << "the server's order";
+    EXPECT_EQ(redPacks->configs[0].videoNumLimit, 5);
+    EXPECT_EQ(redPacks->configs[1].id, "1");
+
+    helper.OnWithdrawCash(0, 150000, "");
+    EXPECT_EQ(profile.totalCash, 1500);
+    helper.OnWithdrawCash(-5, 0, "");
+    EXPECT_EQ(profile.totalCash, 1500);
+}
+
+TEST_F(RqServerTest, TransportFailuresAndAnswersInAnyOrder) {
+    Serve([](const std::string& text, httplib::Response& res) {
+        if (text.find("bindopenid") != std::string::npos) {
+            res.status = 500;
+            res.set_content("oops", "text/plain");
+            return;
+        }
+        // The first request's answer is held back until the second has been answered.
+        if (text.find("\"playerid\":1,") != std::string::npos || text.find("\"playerid\":1}") != std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const int id = text.find("\"playerid\":1") != std::string::npos ? 100 : 200;
+        res.set_content(Scrambled(R"({"ec":0,"playerid":)" + std::to_string(id) + "}"), "text/plain");
+    });
+    engine::LogCapture log;
+    client->RequestBindWechat(4, "o");
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("errorMsg"); }));
+    EXPECT_TRUE(log.Contains("action:\"bindopenid\", errorMsg:"));
+    EXPECT_TRUE(listener->heard.empty()) << "no handler for an error status";
+
+    client->RequestLogin(1);
+    client->RequestLogin(2);
+    ASSERT_TRUE(FramesUntil([this] { return listener->heard.size() == 2; }));
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"login 200", "login 100"})) << "each answer to its own request";
+    EXPECT_TRUE(log.Contains("action:\"login\", data:{\"ec\":0,\"playerid\":200}"));
+}
+
+TEST_F(RqServerTest, ASlowAnswerTimesOut) {
+    Serve([](const std::string&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        res.set_content(Scrambled(R"({"ec":0,"playerid":1})"), "text/plain");
+    });
+    RqServerManager::timeoutSeconds = 0.2f;
+    engine::LogCapture log;
+    client->RequestLogin(0);
+    const bool failed = FramesUntil([&] { return log.Contains("action:\"login\", errorMsg:"); });
+    RqServerManager::timeoutSeconds = 10;
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(listener->heard.empty());
+}
+
+TEST_F(RqServerTest, AnUnreachableServerIsLoggedOnly) {
+    VexFramework::ConstantSetting::Instance()->server.url = "http://127.0.0.1:1/api";
+    engine::LogCapture log;
+    client->RequestWithdrawRecord(3);
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("action:\"withdrawrecord\", errorMsg:"); }));
+    EXPECT_TRUE(listener->heard.empty());
+}
+
+}  // namespace

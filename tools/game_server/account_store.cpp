@@ -1,0 +1,314 @@
+#include "tools/game_server/account_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+// A cached statement with its parameters bound, rewound when the scope ends so no read stays open.
+class Query {
+public:
+    template <class... Args>
+    Query(engine::SqliteDb& db, std::string_view sql, const Args&... args) : _statement(db.Cached(sql)) {
+        int index = 1;
+        _ok = _statement && (Bind(index++, args) && ...);
+    }
+    ~Query() {
+        if (_statement) _statement->Reset();
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // One row ready to read; false at the end or on an error (see Failed).
+    bool Next() {
+        if (!_ok) return false;
+        const auto step = _statement->Step();
+        _ok = step != engine::SqliteStatement::StepResult::Error;
+        return step == engine::SqliteStatement::StepResult::Row;
+    }
+    // Steps to the end; false on an error.
+    bool Run() { return _ok && (_ok = _statement->Run()); }
+    bool Failed() const { return !_ok; }
+    int64_t Int(int column) const { return _statement->ColumnInt(column); }
+    std::string Text(int column) const { return _statement->ColumnText(column); }
+    bool IsNull(int column) const { return _statement->ColumnType(column) == SQLITE_NULL; }
+
+private:
+    bool Bind(int index, int64_t value) { return _statement->BindInt(index, value); }
+    bool Bind(int index, int32_t value) { return _statement->BindInt(index, value); }
+    bool Bind(int index, std::string_view value) { return _statement->BindText(index, value); }
+
+    engine::SqliteStatement* _statement;
+    bool _ok = false;
+};
+
+// BEGIN IMMEDIATE now, ROLLBACK at the end of the scope unless committed.
+class Transaction {
+public:
+    explicit Transaction(engine::SqliteDb& db) : _db(db), _open(db.Exec("BEGIN IMMEDIATE")) {}
+    ~Transaction() {
+        if (_open) _db.Exec("ROLLBACK");
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Began() const { return _open; }
+    bool Commit() {
+        if (!_open || !_db.Exec("COMMIT")) return false;
+        _open = false;
+        return true;
+    }
+
+private:
+    engine::SqliteDb& _db;
+    bool _open;
+};
+
+// The counters an upload may touch, with their limits. Column names come from here, never from a request.
+struct UploadKey {
+    const char* key;
+    int64_t Account::*field;
+    const char* setSql;
+    int64_t max;
+};
+constexpr UploadKey kUploadKeys[] = {
+    {"maxlevel", &Account::maxLevel, "UPDATE players SET maxlevel = ?2 WHERE id = ?1", kInt32Max},
+    {"totalcash", &Account::totalCash, "UPDATE players SET totalcash = ?2 WHERE id = ?1", AccountStore::MAX_BALANCE},
+};
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  openid TEXT UNIQUE,
+  totalcash INTEGER NOT NULL DEFAULT 0,
+  totalpay INTEGER NOT NULL DEFAULT 0,
+  maxlevel INTEGER NOT NULL DEFAULT 0,
+  videonum INTEGER NOT NULL DEFAULT 0,
+  loginday INTEGER NOT NULL DEFAULT 0,
+  continuousloginday INTEGER NOT NULL DEFAULT 0,
+  lastday INTEGER,
+  lastversion INTEGER NOT NULL DEFAULT 0,
+  channel TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS withdrawals (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  playerid INTEGER NOT NULL REFERENCES players(id),
+  degree INTEGER NOT NULL,
+  cash INTEGER NOT NULL,
+  type TEXT NOT NULL,
+  status INTEGER NOT NULL DEFAULT 0,
+  inserttime TEXT NOT NULL,
+  UNIQUE (playerid, degree)
+);
+)sql";
+
+}  // namespace
+
+bool AccountStore::Open(const std::string& path) {
+    std::lock_guard lock(_mutex);
+    if (!_db.Open(path)) return false;
+    // WAL with NORMAL sync: a crash loses at most the last answers, never leaves a torn account.
+    return _db.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;") &&
+           _db.Exec(kSchema);
+}
+
+bool AccountStore::Exists(int32_t playerId) {
+    Query q(_db, "SELECT 1 FROM players WHERE id = ?1", playerId);
+    return q.Next();
+}
+
+std::optional<int32_t> AccountStore::OwnerOf(std::string_view openId) {
+    Query q(_db, "SELECT id FROM players WHERE openid = ?1", openId);
+    if (q.Next()) return static_cast<int32_t>(q.Int(0));
+    return std::nullopt;
+}
+
+std::optional<int32_t> AccountStore::Create(std::string_view openId) {
+    {
+        Query q = openId.empty() ? Query(_db, "INSERT INTO players DEFAULT VALUES")
+                                 : Query(_db, "INSERT INTO players (openid) VALUES (?1)", openId);
+        if (!q.Run()) return std::nullopt;
+    }
+    // The game keeps ids in 32 bits; the store refuses to hand out more rather than wrap.
+    const int64_t id = sqlite3_last_insert_rowid(_db.Handle());
+    if (id < 1 || id > kInt32Max) return std::nullopt;
+    return static_cast<int32_t>(id);
+}
+
+bool AccountStore::CountLogin(int32_t playerId, int64_t day) {
+    int64_t loginDay = 0, continuous = 0;
+    std::optional<int64_t> lastDay;
+    {
+        Query q(_db, "SELECT loginday, continuousloginday, lastday FROM players WHERE id = ?1", playerId);
+        if (!q.Next()) return false;
+        loginDay = q.Int(0);
+        continuous = q.Int(1);
+        if (!q.IsNull(2)) lastDay = q.Int(2);
+    }
+    // A day counts once; a clock set back counts nothing until it passes the last counted day again.
+    if (lastDay && day <= *lastDay) return true;
+    continuous = lastDay && day == *lastDay + 1 ? continuous + 1 : 1;
+    ++loginDay;
+    Query q(_db, "UPDATE players SET loginday = ?2, continuousloginday = ?3, lastday = ?4 WHERE id = ?1", playerId,
+            loginDay, continuous, day);
+    return q.Run();
+}
+
+std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, std::string_view channel, int64_t day) {
+    std::lock_guard lock(_mutex);
+    Transaction tx(_db);
+    if (!tx.Began()) return std::nullopt;
+    // An id this store never gave out (another server's, a wiped file) gets a fresh account.
+    std::optional<int32_t> id = playerId > 0 && Exists(playerId) ? std::optional<int32_t>(playerId) : Create("");
+    if (!id || !CountLogin(*id, day)) return std::nullopt;
+    Query q(_db, "UPDATE players SET lastversion = ?2, channel = ?3 WHERE id = ?1", *id, version, channel);
+    if (!q.Run() || !tx.Commit()) return std::nullopt;
+    return id;
+}
+
+std::optional<int32_t> AccountStore::Bind(int32_t playerId, std::string_view openId, int64_t day) {
+    std::lock_guard lock(_mutex);
+    Transaction tx(_db);
+    if (!tx.Began()) return std::nullopt;
+    std::optional<int32_t> id = OwnerOf(openId);
+    if (!id && playerId > 0) {
+        Query q(_db, "UPDATE players SET openid = ?2 WHERE id = ?1 AND openid IS NULL", playerId, openId);
+        if (!q.Run()) return std::nullopt;
+        if (sqlite3_changes(_db.Handle()) == 1) id = playerId;
+    }
+    if (!id) id = Create(openId);
+    if (!id || !CountLogin(*id, day) || !tx.Commit()) return std::nullopt;
+    return id;
+}
+
+AccountStore::Result AccountStore::Read(int32_t playerId, Account& account) {
+    Query q(_db,
+            "SELECT id, openid, totalcash, totalpay, maxlevel, videonum, loginday, continuousloginday, lastversion, "
+            "channel FROM players WHERE id = ?1",
+            playerId);
+    if (!q.Next()) return q.Failed() ? Result::Failed : Result::UnknownPlayer;
+    account.id = static_cast<int32_t>(q.Int(0));
+    account.openId = q.Text(1);
+    account.totalCash = q.Int(2);
+    account.totalPay = q.Int(3);
+    account.maxLevel = q.Int(4);
+    account.videoNum = q.Int(5);
+    account.loginDay = q.Int(6);
+    account.continuousLoginDay = q.Int(7);
+    account.lastVersion = q.Int(8);
+    account.channel = q.Text(9);
+    return Result::Ok;
+}
+
+AccountStore::Result AccountStore::Find(int32_t playerId, Account& account) {
+    std::lock_guard lock(_mutex);
+    return Read(playerId, account);
+}
+
+AccountStore::Result AccountStore::TakenTiers(int32_t playerId, std::vector<int32_t>& tierIds) {
+    std::lock_guard lock(_mutex);
+    tierIds.clear();
+    if (!Exists(playerId)) return Result::UnknownPlayer;
+    Query q(_db, "SELECT degree FROM withdrawals WHERE playerid = ?1", playerId);
+    while (q.Next()) tierIds.push_back(static_cast<int32_t>(q.Int(0)));
+    return q.Failed() ? Result::Failed : Result::Ok;
+}
+
+AccountStore::Result AccountStore::Records(int32_t playerId, std::vector<WithdrawalRecord>& records) {
+    std::lock_guard lock(_mutex);
+    records.clear();
+    if (!Exists(playerId)) return Result::UnknownPlayer;
+    // Newest first: the record dialog lists them in the order received.
+    Query q(_db, "SELECT degree, cash, inserttime, status, type FROM withdrawals WHERE playerid = ?1 ORDER BY id DESC",
+            playerId);
+    while (q.Next())
+        records.push_back({static_cast<int32_t>(q.Int(0)), q.Int(1), q.Text(2), static_cast<int32_t>(q.Int(3)), q.Text(4)});
+    return q.Failed() ? Result::Failed : Result::Ok;
+}
+
+AccountStore::Result AccountStore::Upload(int32_t playerId, const std::vector<std::pair<std::string, int64_t>>& values,
+                                          bool add) {
+    std::lock_guard lock(_mutex);
+    Transaction tx(_db);
+    if (!tx.Began()) return Result::Failed;
+    Account account;
+    if (const Result r = Read(playerId, account); r != Result::Ok) return r;
+    for (const auto& [key, value] : values) {
+        const UploadKey* known = nullptr;
+        for (const UploadKey& k : kUploadKeys)
+            if (key == k.key) known = &k;
+        if (!known || value < -kInt32Max - 1 || value > kInt32Max) return Result::Refused;
+        int64_t& current = account.*(known->field);
+        // Both operands fit in 32 bits, so the sum cannot overflow 64.
+        const int64_t next = add ? current + value : value;
+        if (next < 0 || next > known->max) return Result::Refused;
+        current = next;
+        Query q(_db, known->setSql, playerId, next);
+        if (!q.Run()) return Result::Failed;
+    }
+    return tx.Commit() ? Result::Ok : Result::Failed;
+}
+
+AccountStore::Result AccountStore::AddVideo(int32_t playerId) {
+    std::lock_guard lock(_mutex);
+    if (!Exists(playerId)) return Result::UnknownPlayer;
+    Query q(_db, "UPDATE players SET videonum = MIN(videonum + 1, ?2) WHERE id = ?1", playerId, kInt32Max);
+    return q.Run() ? Result::Ok : Result::Failed;
+}
+
+AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::string_view openId,
+                                                     const WithdrawTier& tier, std::string_view insertTime) {
+    std::lock_guard lock(_mutex);
+    WithdrawOutcome out;
+    Transaction tx(_db);
+    if (!tx.Began()) return out;
+    Account account;
+    if (out.result = Read(playerId, account); out.result != Result::Ok) return out;
+    out.result = Result::Refused;
+    // The payout goes to the account's WeChat account; an unbound account takes this one if it is free.
+    if (account.openId.empty()) {
+        if (OwnerOf(openId)) return out;
+        Query q(_db, "UPDATE players SET openid = ?2 WHERE id = ?1", playerId, openId);
+        if (!q.Run()) {
+            out.result = Result::Failed;
+            return out;
+        }
+    } else if (account.openId != openId) {
+        return out;
+    }
+    out.result = Result::Failed;
+
+    WithdrawFacts facts{account.totalCash, account.loginDay, account.videoNum, account.maxLevel, false, 0};
+    {
+        Query q(_db, "SELECT 1 FROM withdrawals WHERE playerid = ?1 AND degree = ?2", playerId, tier.id);
+        facts.tierTaken = q.Next();
+        if (q.Failed()) return out;
+    }
+    {
+        Query q(_db, "SELECT COALESCE(SUM(cash), 0) FROM withdrawals WHERE degree = ?1", tier.id);
+        if (!q.Next()) return out;
+        facts.tierPaidOut = q.Int(0);
+    }
+    out.status = WithdrawCheck::Check(tier, facts);
+    out.balance = account.totalCash;
+    if (out.status == WithdrawStatus::Paid) {
+        Query pay(_db, "UPDATE players SET totalcash = totalcash - ?2, totalpay = totalpay + ?2 WHERE id = ?1", playerId,
+                  tier.cash);
+        if (!pay.Run()) return out;
+        Query record(_db, "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, ?3, ?4, ?5)",
+                     playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
+        if (!record.Run()) return out;
+        char order[24];
+        std::snprintf(order, sizeof order, "W%010lld", static_cast<long long>(sqlite3_last_insert_rowid(_db.Handle())));
+        out.orderId = order;
+        out.balance -= tier.cash;
+    }
+    // A refusal may still have bound the WeChat account above, so it commits too.
+    if (!tx.Commit()) return out;
+    out.result = Result::Ok;
+    return out;
+}

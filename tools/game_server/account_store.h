@@ -1,0 +1,89 @@
+#pragma once
+// The players' accounts and withdrawals in one SQLite file. Every operation is one transaction
+// under one lock, so the server's worker threads may call it at once; a withdrawal's check and its
+// payment cannot interleave with another request of the same player.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/storage/sqlite_db.h"
+#include "tools/game_server/withdraw_check.h"
+#include "tools/game_server/withdraw_tiers.h"
+
+struct Account {
+    int32_t id = 0;
+    std::string openId;  // empty until bound
+    int64_t totalCash = 0;
+    int64_t totalPay = 0;
+    int64_t maxLevel = 0;
+    int64_t videoNum = 0;
+    int64_t loginDay = 0;
+    int64_t continuousLoginDay = 0;
+    int64_t lastVersion = 0;
+    std::string channel;
+};
+
+struct WithdrawalRecord {
+    int32_t tierId = 0;
+    int64_t cash = 0;  // fen
+    std::string insertTime;
+    int32_t status = 0;  // review state, 0 = under review
+    std::string type;
+};
+
+class AccountStore {
+public:
+    enum class Result { Ok, UnknownPlayer, Refused, Failed };
+
+    // Highest balance an upload may set, in fen: far above any honest balance, it bounds what a forged
+    // upload can claim.
+    static constexpr int64_t MAX_BALANCE = 1'000'000;
+
+    // Opens or creates the file (":memory:" for a store that lives with the object). False (logged) on failure.
+    bool Open(const std::string& path);
+
+    // The id to use: playerId when it is an account here, else a new account's. Counts `day` (a day
+    // number) as a login day and keeps the version and channel. None on a storage failure.
+    std::optional<int32_t> Login(int32_t playerId, int32_t version, std::string_view channel, int64_t day);
+    // The id to use after a WeChat login: the account that openId is bound to; else playerId's
+    // account, bound now, when it has no WeChat account yet; else a new account bound to openId.
+    // The day counts as a login day of that account.
+    std::optional<int32_t> Bind(int32_t playerId, std::string_view openId, int64_t day);
+
+    Result Find(int32_t playerId, Account& account);
+    // Tier ids the player has withdrawn; Failed or UnknownPlayer leave it empty.
+    Result TakenTiers(int32_t playerId, std::vector<int32_t>& tierIds);
+    Result Records(int32_t playerId, std::vector<WithdrawalRecord>& records);
+
+    // Sets (or, with add, raises) the counters the game uploads: "maxlevel" and "totalcash". All or
+    // nothing; Refused for another key or a result outside 0 … its limit.
+    Result Upload(int32_t playerId, const std::vector<std::pair<std::string, int64_t>>& values, bool add);
+    Result AddVideo(int32_t playerId);
+
+    struct WithdrawOutcome {
+        Result result = Result::Failed;
+        WithdrawStatus status = WithdrawStatus::Paid;
+        int64_t balance = 0;  // after the withdrawal, fen
+        std::string orderId;
+    };
+    // Checks the tier against the account and, when it passes, pays it: the balance goes down, the
+    // payout is recorded as under review. Refused when openId is not the account's WeChat account
+    // (an account without one is bound to it, unless another account has it).
+    WithdrawOutcome Withdraw(int32_t playerId, std::string_view openId, const WithdrawTier& tier,
+                             std::string_view insertTime);
+
+private:
+    bool Exists(int32_t playerId);
+    std::optional<int32_t> OwnerOf(std::string_view openId);
+    std::optional<int32_t> Create(std::string_view openId);
+    bool CountLogin(int32_t playerId, int64_t day);
+    Result Read(int32_t playerId, Account& account);
+
+    std::mutex _mutex;
+    engine::SqliteDb _db;
+};

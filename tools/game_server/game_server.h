@@ -1,0 +1,41 @@
+#pragma once
+// The HTTP side: one POST endpoint (any path) whose body is a scrambled request, answered with the
+// scrambled answer as a JSON array of byte values. Bind, then Listen on one thread; Stop from any
+// other (it waits until the server runs, so a stop right after Bind is not lost).
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tools/game_server/request_dispatcher.h"
+
+class GameServer {
+public:
+    // Longest request body accepted; the game's requests are a few hundred bytes.
+    static constexpr std::size_t MAX_BODY = 64 * 1024;
+
+    using LogLine = std::function<void(std::string_view)>;
+
+    // The keys are the game's: requests are scrambled with encryptKey, answers with decryptKey.
+    GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, int32_t decryptKey, LogLine log);
+
+    // Binds host:port (port 0: a free one). The bound port, or −1 when binding failed.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop; false when it could not run.
+    bool Listen();
+    void Stop();
+
+private:
+    void Serve(const httplib::Request& request, httplib::Response& response);
+
+    const RequestDispatcher& _dispatcher;
+    int32_t _encryptKey;
+    int32_t _decryptKey;
+    LogLine _log;
+    httplib::Server _server;
+    std::atomic<bool> _listenEnded{false};
+};

@@ -1,0 +1,133 @@
+#include "tools/game_server/server_options.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// The port of an address like "http://127.0.0.1:8686/", or none.
+std::optional<int> PortOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return std::nullopt;
+    const auto hostStart = scheme + 3;
+    const std::string authority = url.substr(hostStart, url.find('/', hostStart) - hostStart);
+    const auto colon = authority.rfind(':');
+    int port = 0;
+    if (colon == std::string::npos || !ParseNumber(authority.substr(colon + 1), port) || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+std::optional<int32_t> Key(const engine::Json& server, const char* name) {
+    const auto it = server.find(name);
+    if (it == server.end() || !it->is_number_integer()) return std::nullopt;
+    const int64_t v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+const char* ServerOptions::Usage() {
+    return "usage: game_server [options]\n"
+           "  --port N           port to listen on; 0 picks a free one (default: the port of the game's\n"
+           "                     server address, else 8686); the first line on stdout is\n"
+           "                     \"listening on HOST:PORT\"\n"
+           "  --host H           address to bind (default 127.0.0.1)\n"
+           "  --db PATH          SQLite file of the accounts (default game_server.db)\n"
+           "  --tiers PATH       withdrawal tiers, JSON (default tools/game_server/withdraw_tiers.json)\n"
+           "  --config PATH      the game's ConstantSetting.json, for the keys (default the source tree's)\n"
+           "  --encrypt-key N    key of the requests, instead of the configuration's\n"
+           "  --decrypt-key N    key of the answers, instead of the configuration's\n"
+           "  --late N           \"late\" of the getLate answer (default 0)\n"
+           "  --realname N       \"realname\" of the getLate answer (default 0)\n"
+           "  --adid JSON        \"adid\" of the getAdId answer (default {})\n"
+           "Stops cleanly on SIGINT or SIGTERM.\n";
+}
+
+std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    ServerOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + (arg.rfind("--", 0) == 0 ? " needs a value" : ": unknown option");
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        int32_t n = 0;
+        if (arg == "--port") {
+            int port = 0;
+            if (!ParseNumber(v, port) || port < 0 || port > 65535) {
+                error = "--port needs 0 to 65535";
+                return std::nullopt;
+            }
+            o.port = port;
+        } else if (arg == "--host" && !v.empty()) {
+            o.host = v;
+        } else if (arg == "--db" && !v.empty()) {
+            o.db = v;
+        } else if (arg == "--tiers" && !v.empty()) {
+            o.tiers = v;
+        } else if (arg == "--config" && !v.empty()) {
+            o.config = v;
+        } else if ((arg == "--encrypt-key" || arg == "--decrypt-key" || arg == "--late" || arg == "--realname") &&
+                   ParseNumber(v, n)) {
+            if (arg == "--encrypt-key") o.encryptKey = n;
+            else if (arg == "--decrypt-key") o.decryptKey = n;
+            else if (arg == "--late") o.custom.late = n;
+            else o.custom.realName = n;
+        } else if (arg == "--adid") {
+            auto json = engine::ParseJson(v);
+            if (!json) {
+                error = "--adid needs JSON";
+                return std::nullopt;
+            }
+            o.custom.adId = std::move(*json);
+        } else {
+            error = arg + " " + v + ": unknown option or bad value";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+bool ServerOptions::ApplyConfig(std::string& error) {
+    if (encryptKey && decryptKey && port) return true;
+    const std::string path = config.empty() ? std::string(BLOCKPUZZLE_SOURCE_ASSETS) + "/config/ConstantSetting.json" : config;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::optional<engine::Json> json = file ? engine::ParseJson(text.str()) : std::nullopt;
+    const engine::Json* server = nullptr;
+    if (json && json->is_object())
+        if (const auto it = json->find("server"); it != json->end() && it->is_object()) server = &*it;
+    if (server) {
+        if (!encryptKey) encryptKey = Key(*server, "encryptKey");
+        if (!decryptKey) decryptKey = Key(*server, "decryptKey");
+        if (const auto url = server->find("url"); !port && url != server->end() && url->is_string())
+            port = PortOf(url->get<std::string>());
+    }
+    if (!port) port = DEFAULT_PORT;
+    if (!encryptKey || !decryptKey) {
+        error = "no scrambling keys: " + path + " has no server.encryptKey and server.decryptKey (32-bit integers), "
+                "and --encrypt-key/--decrypt-key were not both given";
+        return false;
+    }
+    return true;
+}
+
+std::string ServerOptions::TiersPath() const {
+    return tiers.empty() ? std::string(GAME_SERVER_SOURCE_DIR) + "/withdraw_tiers.json" : tiers;
+}
