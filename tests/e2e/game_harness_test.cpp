@@ -61,3 +61,66 @@ TEST(GameHarnessTest, ScriptedModeDropsAndState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first offered piece that fits somewhere, dropped where the fit test put it; false when none fits.
+bool DropAnyPiece(e2e::GameSession& game, const engine::Json& state) {
+    for (const auto& piece : state["offer"]) {
+        if (piece["status"] == "Disable" || piece["targets"].empty()) continue;
+        const int target = piece["targets"][0];
+        const int row = target / 9 - piece["cells"][0][0].get<int>();
+        const int col = target % 9 - piece["cells"][0][1].get<int>();
+        return game.Send({{"cmd", "drop"}, {"slot", piece["slot"]}, {"row", row}, {"col", col}})["placed"] == true;
+    }
+    return false;
+}
+
+TEST(GameHarnessTest, AGameResumesAfterQuitAndIsPlayedToItsEnd) {
+    const auto dir = e2e::MakeTempDir("course");
+    engine::Json before;
+    {
+        e2e::GameSession game(dir, {});
+        ASSERT_TRUE(game.Running());
+        game.Send({{"cmd", "frames"}, {"n", 2}});
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(DropAnyPiece(game, game.Send({{"cmd", "state"}})));
+        game.Send({{"cmd", "seconds"}, {"s", 1}});
+        before = game.Send({{"cmd", "state"}});
+        EXPECT_EQ(game.Send({{"cmd", "pause"}})["ok"], true);
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    e2e::GameSession game(dir, {});
+    game.Send({{"cmd", "frames"}, {"n", 2}});
+    const engine::Json resumed = game.Send({{"cmd", "state"}});
+    EXPECT_EQ(resumed["board"], before["board"]) << "the board comes back as it was";
+    ASSERT_EQ(resumed["offer"].size(), before["offer"].size());
+    for (size_t i = 0; i < resumed["offer"].size(); ++i) {
+        EXPECT_EQ(resumed["offer"][i]["slot"], static_cast<int>(i)) << "the pieces take the first slots";
+        EXPECT_EQ(resumed["offer"][i]["id"], before["offer"][i]["id"]);
+        EXPECT_EQ(resumed["offer"][i]["color"], before["offer"][i]["color"]);
+    }
+    EXPECT_EQ(resumed["score"], before["score"]);
+    EXPECT_EQ(resumed["save"]["vaildColors"], before["save"]["vaildColors"]);
+    EXPECT_EQ(resumed["save"]["step"], 0);
+    EXPECT_EQ(resumed["profile"]["gameCount"], 2);
+
+    engine::Json state = resumed;
+    for (int drops = 0; drops < 400 && state["process"] == "Gameing"; ++drops) {
+        if (!DropAnyPiece(game, state)) game.Send({{"cmd", "seconds"}, {"s", 1}});
+        game.Send({{"cmd", "frames"}, {"n", 20}});
+        state = game.Send({{"cmd", "state"}});
+    }
+    game.Send({{"cmd", "seconds"}, {"s", 2}});
+    state = game.Send({{"cmd", "state"}});
+    EXPECT_EQ(state["process"], "Over") << "played until nothing fits";
+    EXPECT_EQ(state["best"], std::max(state["score"].get<int>(), before["score"].get<int>()));
+    EXPECT_EQ(game.Quit(), 0);
+    e2e::GameSession next(dir, {});
+    next.Send({{"cmd", "frames"}, {"n", 2}});
+    const engine::Json fresh = next.Send({{"cmd", "state"}});
+    EXPECT_EQ(fresh["score"], 0) << "a game that ended never resumes";
+    EXPECT_EQ(fresh["offer"].size(), 3u);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
