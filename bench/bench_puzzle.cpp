@@ -141,8 +141,8 @@ void BM_ReadSavedRecord(benchmark::State& state) {
     for (auto _ : state) {
         GameSaveData record;
         const auto raw = store.LoadRaw("GameSaveData");
-        const auto json = engine::ParseJson(raw.value_or("{}"));
-        VexFramework::RecordArchive reader(json.value_or(engine::Json::object()), "GameSaveData");
+        const engine::Json json = engine::ParseJson(raw.value_or("{}")).value_or(engine::Json::object());
+        VexFramework::RecordArchive reader(json, "GameSaveData");  // reads from json, which must outlive it
         record.Visit(reader);
         benchmark::DoNotOptimize(record.squareData.size());
     }

@@ -1,0 +1,558 @@
+// The reference game server: the scrambling both sides share, the tier file, the withdrawal rules,
+// the account store, and the server itself over loopback, spoken to exactly as the game does.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "services/rq_codec.h"
+#include "tests/support/temp_folder.h"
+#include "tools/game_server/account_store.h"
+#include "tools/game_server/game_server.h"
+#include "tools/game_server/request_dispatcher.h"
+#include "tools/game_server/withdraw_check.h"
+#include "tools/game_server/withdraw_tiers.h"
+
+namespace {
+
+using engine::Json;
+
+uint8_t Low8(int64_t v) { return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFF); }
+
+// --- scrambling --------------------------------------------------------------------------------
+
+TEST(GameServerCodec, RequestMasksUseLengthKeyAndIndexIn32Bits) {
+    for (const int32_t key : {250, -1, 2147483647, -2147483647 - 1, 5821}) {
+        SCOPED_TRACE(key);
+        const std::vector<uint8_t> body = RqCodec::Encrypt("abc", key);
+        ASSERT_EQ(body.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(body[static_cast<size_t>(i)], static_cast<uint8_t>("abc"[i] ^ Low8(int64_t{key} + 3 + i))) << i;
+        EXPECT_EQ(RqCodec::Encrypt("abc", key), body) << "the same text gives the same bytes";
+        EXPECT_EQ(RqCodec::DecryptRequest(std::string(body.begin(), body.end()), key), "abc");
+    }
+    // The length enters every mask, so equal prefixes of different lengths scramble differently.
+    const auto shorter = RqCodec::Encrypt(R"({"action":"login"})", 5821);
+    const auto longer = RqCodec::Encrypt(R"({"action":"login","playerid":0})", 5821);
+    for (size_t i = 0; i < shorter.size(); ++i) EXPECT_NE(shorter[i], longer[i]) << i;
+}
+
+TEST(GameServerCodec, AnswerMasksUseKeyAndIndexOnly) {
+    for (const int32_t key : {7, -1, 2147483647}) {
+        SCOPED_TRACE(key);
+        const std::string body = RqCodec::EncryptAnswer("xy", key);
+        EXPECT_EQ(body, "[" + std::to_string('x' ^ Low8(key)) + "," + std::to_string('y' ^ Low8(int64_t{key} + 1)) + "]");
+        EXPECT_EQ(RqCodec::Decrypt(body, key), std::optional<std::string>("xy"));
+    }
+    EXPECT_EQ(RqCodec::EncryptAnswer("", 7), "[]");
+    EXPECT_EQ(RqCodec::Decrypt("[]", 7), std::optional<std::string>(""));
+    const std::string text = R"({"ec":0,"data":"红包"})";
+    EXPECT_EQ(RqCodec::Decrypt(RqCodec::EncryptAnswer(text, 3907), 3907), std::optional<std::string>(text));
+}
+
+TEST(GameServerCodec, AnswerElementsAreReadAs32BitIntegers) {
+    const int32_t key = 0;  // the byte is the element's low 8 bits
+    struct Case {
+        const char* body;
+        std::optional<int> byte;  // none: not an answer
+    };
+    const Case cases[] = {
+        {"[65]", 65},          {" [ 65 ] ", 65},    {"[300]", 300 & 0xFF}, {"[-1]", 0xFF},
+        {"[2147483647]", 0xFF}, {"[-2147483648]", 0}, {"[65.9]", 65},        {"[-0.5]", 0},
+        {"[2147483648]", {}},  {"[-2147483649]", {}}, {"[1e20]", {}},        {"[18446744073709551615]", {}},
+        {"{}", {}},            {"[\"a\"]", {}},     {"[null]", {}},        {"[true]", {}},
+        {"[[1]]", {}},         {"[1,[2]]", {}},     {"[1,]", {}},          {"5", {}},
+        {"", {}},              {"not json", {}},    {"[1] [2]", {}},       {"[{\"a\":1}]", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const auto text = RqCodec::Decrypt(c.body, key);
+        if (!c.byte) {
+            EXPECT_FALSE(text);
+            continue;
+        }
+        ASSERT_TRUE(text);
+        ASSERT_EQ(text->size(), 1u);
+        EXPECT_EQ(static_cast<uint8_t>((*text)[0]), *c.byte);
+    }
+}
+
+TEST(GameServerCodec, HugeAnswersAreRefused) {
+    std::string body = "[";
+    for (size_t i = 0; i < RqCodec::MAX_ANSWER_BYTES; ++i) body += i ? ",0" : "0";
+    EXPECT_EQ(RqCodec::Decrypt(body + "]", 0).value_or("").size(), RqCodec::MAX_ANSWER_BYTES);
+    EXPECT_FALSE(RqCodec::Decrypt(body + ",0]", 0));
+}
+
+// --- tiers and withdrawal rules ------------------------------------------------------------------
+
+TEST(GameServerTiers, ShippedFileRisesTierByTier) {
+    std::string error;
+    const auto tiers = WithdrawTiers::Load(GAME_SERVER_SOURCE_DIR "/withdraw_tiers.json", error);
+    ASSERT_TRUE(tiers) << error;
+    const auto& list = tiers->List();
+    ASSERT_GE(list.size(), 3u);
+    // The first tier must be reachable on a fresh profile with the tutorial gift, or nobody sees a withdrawal.
+    EXPECT_EQ(list[0].videoNumLimit, 0);
+    EXPECT_EQ(list[0].levelLimit, 0);
+    EXPECT_LE(list[0].loginDayLimit, 1);
+    EXPECT_LE(list[0].cash, 200);
+    for (size_t i = 1; i < list.size(); ++i) {
+        SCOPED_TRACE(list[i].id);
+        EXPECT_GT(list[i].cash, list[i - 1].cash);
+        EXPECT_GT(list[i].videoNumLimit, list[i - 1].videoNumLimit);
+        EXPECT_GT(list[i].loginDayLimit, list[i - 1].loginDayLimit);
+        EXPECT_GT(list[i].levelLimit, list[i - 1].levelLimit);
+    }
+}
+
+TEST(GameServerTiers, FilesThatCannotBeServedAreRefused) {
+    const std::string ok = R"({"cash":30,"logindaylimit":0,"videonumlimiit":0,"levellimit":0})";
+    std::string many = "{";
+    for (size_t i = 1; i <= WithdrawTiers::MAX_TIERS + 1; ++i) many += (i > 1 ? ",\"" : "\"") + std::to_string(i) + "\":" + ok;
+    many += "}";
+    const std::string bad[] = {
+        "[]",
+        "{}",
+        many,
+        R"({"01":)" + ok + "}",
+        R"({"0":)" + ok + "}",
+        R"({"a":)" + ok + "}",
+        R"({"-1":)" + ok + "}",
+        R"({"1":{"cash":0,"logindaylimit":0,"videonumlimiit":0,"levellimit":0}})",
+        R"({"1":{"cash":30,"logindaylimit":-1,"videonumlimiit":0,"levellimit":0}})",
+        R"({"1":{"cash":30,"logindaylimit":0,"videonumlimit":0,"levellimit":0}})",
+        R"({"1":{"cash":30.5,"logindaylimit":0,"videonumlimiit":0,"levellimit":0}})",
+        R"({"1":{"cash":"30","logindaylimit":0,"videonumlimiit":0,"levellimit":0}})",
+        R"({"1":{"cash":2147483648,"logindaylimit":0,"videonumlimiit":0,"levellimit":0}})",
+        R"({"1":{"cash":30,"logindaylimit":0,"videonumlimiit":0,"levellimit":0,"budget":-5}})",
+    };
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text.substr(0, 80));
+        std::string error;
+        EXPECT_FALSE(WithdrawTiers::FromJson(*engine::ParseJson(text), error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    const auto two = WithdrawTiers::FromJson(*engine::ParseJson(R"({"7":)" + ok + R"(,"2":)" + ok + "}"), error);
+    ASSERT_TRUE(two) << error;
+    EXPECT_EQ(engine::DumpJson(two->ToAnswer()), R"({"7":)" + ok + R"(,"2":)" + ok + "}") << "order kept, as the game shows it";
+}
+
+TEST(GameServerWithdrawCheck, FirstUnmetRuleDecides) {
+    const WithdrawTier tier{1, 100, 3, 10, 5000, 1000};
+    const WithdrawFacts met{100, 3, 10, 5000, false, 900};
+    struct Case {
+        const char* name;
+        WithdrawFacts facts;
+        WithdrawStatus status;
+    };
+    auto with = [&](auto change) {
+        WithdrawFacts f = met;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"all met, exactly", met, WithdrawStatus::Paid},
+        {"taken", with([](WithdrawFacts& f) { f.tierTaken = true; f.loginDay = 0; f.totalCash = 0; }), WithdrawStatus::TierTaken},
+        {"login days", with([](WithdrawFacts& f) { f.loginDay = 2; f.videoNum = 0; }), WithdrawStatus::LoginDays},
+        {"videos", with([](WithdrawFacts& f) { f.videoNum = 9; f.maxLevel = 0; }), WithdrawStatus::Videos},
+        {"score", with([](WithdrawFacts& f) { f.maxLevel = 4999; f.totalCash = 0; }), WithdrawStatus::Score},
+        {"balance", with([](WithdrawFacts& f) { f.totalCash = 99; f.tierPaidOut = 1000; }), WithdrawStatus::Balance},
+        {"budget", with([](WithdrawFacts& f) { f.tierPaidOut = 901; }), WithdrawStatus::TierBudget},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithdrawCheck::Check(tier, c.facts), c.status) << c.name;
+    WithdrawTier unlimited = tier;
+    unlimited.budget.reset();
+    EXPECT_EQ(WithdrawCheck::Check(unlimited, with([](WithdrawFacts& f) { f.tierPaidOut = 1'000'000; })),
+              WithdrawStatus::Paid);
+}
+
+// --- account store -------------------------------------------------------------------------------
+
+TEST(GameServerStore, LoginDaysCountOncePerDayAndInARow) {
+    struct Case {
+        std::vector<int64_t> days;
+        int64_t loginDay, continuous;
+    };
+    const Case cases[] = {
+        {{100}, 1, 1},
+        {{100, 100, 100}, 1, 1},
+        {{100, 101, 102}, 3, 3},
+        {{100, 101, 103}, 3, 1},
+        {{100, 101, 103, 104}, 4, 2},
+        {{100, 99}, 1, 1},            // clock set back: nothing counts
+        {{100, 101, 99, 102}, 3, 3},  // and the run goes on once it passes the last day again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.days));
+        AccountStore store;
+        ASSERT_TRUE(store.Open(":memory:"));
+        int32_t id = 0;
+        for (int64_t day : c.days) id = store.Login(id, 105, "default", day).value_or(-1);
+        Account account;
+        ASSERT_EQ(store.Find(id, account), AccountStore::Result::Ok);
+        EXPECT_EQ(account.loginDay, c.loginDay);
+        EXPECT_EQ(account.continuousLoginDay, c.continuous);
+    }
+}
+
+TEST(GameServerStore, UploadsAreAllOrNothingWithinLimits) {
+    AccountStore store;
+    ASSERT_TRUE(store.Open(":memory:"));
+    const int32_t id = *store.Login(0, 105, "default", 1);
+    using R = AccountStore::Result;
+    ASSERT_EQ(store.Upload(id, {{"maxlevel", 500}, {"totalcash", 230}}, false), R::Ok);
+    struct Case {
+        std::vector<std::pair<std::string, int64_t>> values;
+        bool add;
+        R result;
+    };
+    const Case refused[] = {
+        {{{"maxlevel", 1}, {"totalpay", 5}}, false, R::Refused},  // the server counts that one itself
+        {{{"maxlevel", 1}, {"videonum", 5}}, true, R::Refused},
+        {{{"maxlevel", 1}, {"loginday", 5}}, false, R::Refused},
+        {{{"maxlevel", 1}, {"totalcash", -1}}, false, R::Refused},
+        {{{"maxlevel", 1}, {"totalcash", -231}}, true, R::Refused},
+        {{{"maxlevel", 1}, {"totalcash", AccountStore::MAX_BALANCE + 1}}, false, R::Refused},
+        {{{"maxlevel", 2147483647}}, true, R::Refused},
+        {{{"maxlevel", 1LL << 40}}, false, R::Refused},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.values.back().first + " " + std::to_string(c.values.back().second));
+        EXPECT_EQ(store.Upload(id, c.values, c.add), c.result);
+    }
+    EXPECT_EQ(store.Upload(999, {{"maxlevel", 1}}, false), R::UnknownPlayer);
+    Account account;
+    ASSERT_EQ(store.Find(id, account), R::Ok);
+    EXPECT_EQ(account.maxLevel, 500) << "a refused upload changes none of its keys";
+    EXPECT_EQ(account.totalCash, 230);
+}
+
+// --- the server over loopback --------------------------------------------------------------------
+
+constexpr int32_t kEncryptKey = 5821;
+constexpr int32_t kDecryptKey = 3907;
+constexpr const char* kPackage = "com.vex.blockpuzzle";
+// 2024-03-01 12:00:00 UTC; the fixture runs in UTC so insertTime reads back exactly.
+constexpr std::time_t kNoon = 1709294400;
+
+const char* const kTestTiers = R"({
+  "1": {"cash": 30, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 0},
+  "2": {"cash": 50, "logindaylimit": 2, "videonumlimiit": 0, "levellimit": 0},
+  "3": {"cash": 50, "logindaylimit": 1, "videonumlimiit": 3, "levellimit": 0},
+  "4": {"cash": 50, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 1000},
+  "5": {"cash": 5000, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 0},
+  "6": {"cash": 40, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 0, "budget": 50}
+})";
+
+// Sends a request as the game does: compact text, scrambled, POSTed as octet-stream; unscrambles the answer.
+std::optional<Json> Call(httplib::Client& client, const Json& request, int32_t encryptKey = kEncryptKey,
+                         int32_t decryptKey = kDecryptKey) {
+    const std::vector<uint8_t> body = RqCodec::Encrypt(engine::DumpJson(request), encryptKey);
+    const auto result = client.Post("/", std::string(body.begin(), body.end()), "application/octet-stream");
+    if (!result || result->status != 200) return std::nullopt;
+    const auto text = RqCodec::Decrypt(result->body, decryptKey);
+    return text ? engine::ParseJson(*text) : std::nullopt;
+}
+
+class GameServerWire : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ASSERT_TRUE(_folder.Made());
+        ASSERT_TRUE(_store.Open(_folder.PathOf("accounts.db")));
+        std::string error;
+        auto tiers = WithdrawTiers::FromJson(*engine::ParseJson(kTestTiers), error);
+        ASSERT_TRUE(tiers) << error;
+        _tiers = std::move(*tiers);
+        CustomValues custom{1, 2, Json("abc")};
+        _dispatcher = std::make_unique<RequestDispatcher>(_store, _tiers, custom, [this] { return now.load(); });
+        _server = std::make_unique<GameServer>(*_dispatcher, kEncryptKey, kDecryptKey, [this](std::string_view line) {
+            std::lock_guard lock(_logMutex);
+            _log.emplace_back(line);
+        });
+        const int port = _server->Bind("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        _thread = std::thread([this] { _server->Listen(); });
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+        client->set_keep_alive(false);
+    }
+    void TearDown() override {
+        if (_thread.joinable()) {
+            _server->Stop();
+            _thread.join();
+        }
+    }
+
+    Json Ask(const Json& request) {
+        auto answer = Call(*client, request);
+        EXPECT_TRUE(answer && answer->is_object()) << engine::DumpJson(request);
+        return answer.value_or(Json::object());
+    }
+    int32_t Login(int32_t playerId = 0) {
+        return Ask({{"action", "login"}, {"playerid", playerId}, {"version", 105}, {"channel", "default"}})
+            .value("playerid", -1);
+    }
+    int32_t Bind(int32_t playerId, const std::string& openId) {
+        return Ask({{"action", "bindopenid"}, {"playerid", playerId}, {"openid", openId}}).value("oldplayerid", -1);
+    }
+    Json Upload(int32_t playerId, const Json& values, bool add = false) {
+        return Ask({{"action", "updateplayerdata"},
+                    {"playerid", playerId},
+                    {"type", add ? "add" : "replace"},
+                    {"info", engine::DumpJson(values)}});
+    }
+    Json PlayerData(int32_t playerId) {
+        const Json keys = Json::array(
+            {"openid", "totalcash", "totalpay", "loginday", "continuousloginday", "videonum", "maxlevel", "withdrawalrecord"});
+        return Ask({{"action", "getplayerdata"}, {"playerid", playerId}, {"info", engine::DumpJson(keys)}});
+    }
+    Json Withdraw(int32_t playerId, const std::string& openId, int32_t degree) {
+        return Ask({{"action", "withdraw"},
+                    {"playerid", playerId},
+                    {"type", "cash"},
+                    {"openid", openId},
+                    {"packagename", kPackage},
+                    {"degree", degree}});
+    }
+    std::vector<std::string> LogLines() {
+        std::lock_guard lock(_logMutex);
+        return _log;
+    }
+
+    std::atomic<std::time_t> now{kNoon};
+    std::unique_ptr<httplib::Client> client;
+
+private:
+    testsupport::TempFolder _folder{"game-server"};
+    AccountStore _store;
+    WithdrawTiers _tiers;
+    std::unique_ptr<RequestDispatcher> _dispatcher;
+    std::unique_ptr<GameServer> _server;
+    std::thread _thread;
+    std::mutex _logMutex;
+    std::vector<std::string> _log;
+};
+
+TEST_F(GameServerWire, LoginAssignsIdsAndBindAnswersTheIdToUse) {
+    const int32_t first = Login();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(Login(first), first) << "a known id stays";
+    const int32_t second = Login(0);
+    EXPECT_NE(second, first);
+    const int32_t stray = Login(424242);
+    EXPECT_TRUE(stray != 424242 && stray != first && stray != second) << "an id never handed out gets a new account";
+
+    EXPECT_EQ(Bind(first, "wx_first"), first) << "an unbound account takes the WeChat account";
+    EXPECT_EQ(Bind(first, "wx_first"), first);
+    EXPECT_EQ(Bind(second, "wx_first"), first) << "a returning player gets the old account back";
+    const int32_t other = Bind(first, "wx_other");
+    EXPECT_TRUE(other != first && other > 0) << "another WeChat account on a bound account gets its own account";
+    EXPECT_EQ(Bind(0, "wx_other"), other);
+    EXPECT_EQ(PlayerData(first)["data"]["openid"], "wx_first");
+}
+
+TEST_F(GameServerWire, PlayerDataRoundTripsWithReplaceAddAndVideos) {
+    const int32_t id = Login();
+    EXPECT_EQ(Upload(id, {{"maxlevel", 500}, {"totalcash", 230}}), Json({{"ec", 0}}));
+    EXPECT_EQ(Upload(id, {{"maxlevel", 20}}, /*add=*/true), Json({{"ec", 0}}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Ask({{"action", "updateplayerdata"}, {"playerid", id}, {"event", "videonum"}}), Json({{"ec", 0}}));
+    now = kNoon + 86400;
+    Login(id);
+
+    // Requests the server must refuse without touching the account.
+    struct Case {
+        Json request;
+        int32_t ec;
+    };
+    const Case refused[] = {
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalpay":5})"}}, 3},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalcash":-1})"}}, 3},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalcash":2.5})"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalcash":"9"})"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", "not json"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"([1])"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "set"}, {"info", R"({"maxlevel":1})"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"event", "coins"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", 999}, {"event", "videonum"}}, 2},
+        {{{"action", "updateplayerdata"}, {"playerid", std::to_string(id)}, {"event", "videonum"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", -1}, {"event", "videonum"}}, 1},
+        {{{"action", "getplayerdata"}, {"playerid", id}, {"info", R"({"a":1})"}}, 1},
+        {{{"action", "getplayerdata"}, {"playerid", 999}, {"info", "[]"}}, 2},
+        {{{"action", "login"}, {"playerid", id}, {"version", "105"}, {"channel", "default"}}, 1},
+        {{{"action", "bindopenid"}, {"playerid", id}, {"openid", ""}}, 1},
+        {{{"action", "bindopenid"}, {"playerid", id}, {"openid", "wx\n1"}}, 1},
+        {{{"action", "bindopenid"}, {"playerid", id}, {"openid", std::string(200, 'w')}}, 1},
+        {{{"action", "coins"}, {"playerid", id}}, 1},
+        {{{"playerid", id}}, 1},
+    };
+    for (const Case& c : refused) EXPECT_EQ(Ask(c.request).value("ec", -99), c.ec) << engine::DumpJson(c.request);
+
+    const Json expected = {{"ec", 0},
+                           {"data",
+                            {{"openid", ""},
+                             {"totalcash", 230},
+                             {"totalpay", 0},
+                             {"loginday", 2},
+                             {"continuousloginday", 2},
+                             {"videonum", 2},
+                             {"maxlevel", 520},
+                             {"withdrawalrecord", {{"cash", {0, 0, 0, 0, 0, 0}}}}}}};
+    EXPECT_EQ(PlayerData(id), expected);
+}
+
+TEST_F(GameServerWire, WithdrawalsAreCheckedAgainstTheServersOwnRecords) {
+    const int32_t id = Login();
+    ASSERT_EQ(Bind(id, "wx_player"), id);
+    const int32_t stranger = Login();
+    ASSERT_EQ(Bind(stranger, "wx_stranger"), stranger);
+    Upload(id, {{"totalcash", 230}});
+
+    EXPECT_EQ(Withdraw(id, "wx_stranger", 1).value("ec", -99), 3) << "the payout goes to the account's own WeChat";
+    EXPECT_EQ(Withdraw(id, "wx_player", 99).value("ec", -99), 1) << "no such tier";
+    EXPECT_EQ(Withdraw(999, "wx_player", 1).value("ec", -99), 2);
+
+    const Json paid = Withdraw(id, "wx_player", 1);
+    EXPECT_EQ(paid.value("ec", -99), 0);
+    EXPECT_EQ(paid.value("status", -99), 0);
+    EXPECT_EQ(paid.value("totalcash", -99), 200);
+    EXPECT_FALSE(paid.value("orderid", "").empty());
+    // The stranger takes 40 of tier 6's budget of 50, so the player's 40 would go beyond it.
+    Upload(stranger, {{"totalcash", 100}});
+    EXPECT_EQ(Withdraw(stranger, "wx_stranger", 6).value("status", -99), 0);
+
+    struct Case {
+        int32_t degree;
+        int32_t status;
+    };
+    const Case refusals[] = {{1, -1}, {2, -2}, {3, -3}, {4, -4}, {5, -5}, {6, -6}};
+    for (const Case& c : refusals) {
+        const Json answer = Withdraw(id, "wx_player", c.degree);
+        EXPECT_EQ(answer.value("ec", -99), 0) << c.degree << ": a refusal is an answer the game toasts";
+        EXPECT_EQ(answer.value("status", -99), c.status) << c.degree;
+        EXPECT_EQ(answer.value("totalcash", -99), 200) << c.degree;
+    }
+    // A forged upload of the balance never reaches past the server's limit.
+    EXPECT_EQ(Upload(id, {{"totalcash", 1'000'000'000}}).value("ec", -99), 3);
+    EXPECT_EQ(Withdraw(id, "wx_player", 5).value("status", -99), -5);
+
+    EXPECT_EQ(Ask({{"action", "withdrawrecord"}, {"playerid", id}}),
+              Json({{"ec", 0},
+                    {"data", {{{"cash", 0.3}, {"insertTime", "2024-03-01 12:00:00"}, {"status", 0}, {"type", "cash"}}}}}));
+    const Json data = PlayerData(id)["data"];
+    EXPECT_EQ(data["totalcash"], 200);
+    EXPECT_EQ(data["totalpay"], 30);
+    EXPECT_EQ(data["withdrawalrecord"], Json({{"cash", {1, 0, 0, 0, 0, 0}}}));
+
+    for (const std::string& line : LogLines()) EXPECT_EQ(line.find("wx_"), std::string::npos) << line;
+}
+
+TEST_F(GameServerWire, TiersAndCustomValuesAreServed) {
+    const Json tiers = Ask({{"action", "getWithdrawConfig"}, {"playerid", 0}, {"packagename", kPackage}});
+    EXPECT_EQ(tiers.value("ec", -99), 0);
+    std::vector<std::string> ids;
+    for (auto it = tiers["withdrawConfig"].begin(); it != tiers["withdrawConfig"].end(); ++it) ids.push_back(it.key());
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(tiers["withdrawConfig"]["6"],
+              Json({{"cash", 40}, {"logindaylimit", 1}, {"videonumlimiit", 0}, {"levellimit", 0}}))
+        << "the budget stays on the server";
+
+    const Json custom = {{"packagename", kPackage}, {"channel", "default"}, {"version", 105}};
+    Json late = custom, adId = custom;
+    late["action"] = "getLate";
+    adId["action"] = "getAdId";
+    EXPECT_EQ(Ask(late), Json({{"ec", 0}, {"late", 1}, {"realname", 2}}));
+    EXPECT_EQ(Ask(adId), Json({{"ec", 0}, {"adid", "abc"}}));
+}
+
+TEST_F(GameServerWire, BodiesThatAreNotRequestsGetAnError) {
+    EXPECT_EQ(Call(*client, Json::array({1, 2})), Json({{"ec", 1}}));
+    EXPECT_EQ(Call(*client, {{"action", "login"}}, kEncryptKey + 1), Json({{"ec", 1}})) << "scrambled with another key";
+    const auto empty = client->Post("/", "", "application/octet-stream");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(RqCodec::Decrypt(empty->body, kDecryptKey), std::optional<std::string>(R"({"ec":1})"));
+    const auto huge = client->Post("/", std::string(GameServer::MAX_BODY + 1, 'x'), "application/octet-stream");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+}
+
+// --- the binary ----------------------------------------------------------------------------------
+
+// game_server run with its default configuration (the game's own asset) and stopped by a signal.
+TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
+    std::ifstream asset(BLOCKPUZZLE_SOURCE_ASSETS "/config/ConstantSetting.json");
+    std::stringstream text;
+    text << asset.rdbuf();
+    const Json server = engine::ParseJson(text.str()).value_or(Json::object()).value("server", Json::object());
+    const int32_t encryptKey = server.value("encryptKey", 0), decryptKey = server.value("decryptKey", 0);
+    EXPECT_NE(Low8(encryptKey), 0);
+    EXPECT_NE(Low8(decryptKey), 0);
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        testsupport::TempFolder folder("game-server-bin");
+        const std::string db = folder.PathOf("accounts.db"), err = folder.PathOf("stderr.txt");
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> args = {GAME_SERVER, "--port", "0", "--db", db};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, GAME_SERVER, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+
+        // The first line is written once the port is bound, so reading it is the wait.
+        FILE* stdoutOfServer = fdopen(out[0], "r");
+        char line[128] = {};
+        const bool gotLine = std::fgets(line, sizeof line, stdoutOfServer) != nullptr;
+        int port = 0;
+        const bool parsed = gotLine && std::sscanf(line, "listening on 127.0.0.1:%d", &port) == 1 && port > 0;
+        EXPECT_TRUE(parsed) << line;
+        if (parsed) {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(false);
+            const auto answer = Call(client, {{"action", "login"}, {"playerid", 0}, {"version", 105}, {"channel", "default"}},
+                                     encryptKey, decryptKey);
+            EXPECT_EQ(answer, Json({{"ec", 0}, {"playerid", 1}}));
+        }
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        std::fclose(stdoutOfServer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        std::ifstream log(err);
+        std::stringstream logText;
+        logText << log.rdbuf();
+        EXPECT_NE(logText.str().find("login playerid=0 -> playerid=1 ec=0"), std::string::npos) << logText.str();
+    }
+}
+
+}  // namespace
