@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,15 +83,16 @@ protected:
     void Serve(std::function<void(const std::string&, httplib::Response&)> answer) {
         _server = std::make_unique<httplib::Server>();
         _server->set_keep_alive_max_count(1);
-        _server->Post("/api", [this, answer](const httplib::Request& req, httplib::Response& res) {
-            const auto server = VexFramework::ConstantSetting::Instance()->server;
-            std::string text;
-            const auto n = static_cast<uint32_t>(req.body.size());
-            for (uint32_t i = 0; i < n; ++i)
-                text.push_back(static_cast<char>(static_cast<uint8_t>(req.body[i]) ^
-                                                 ((n + static_cast<uint32_t>(server.encryptKey) + i) & 0xFF)));
-            received.push_back(text);
-            contentTypes.push_back(req.get_header_value("Content-Type"));
+        // The server runs on a thread of its own: it touches nothing of the engine, and what it
+        // records is guarded.
+        const int32_t key = VexFramework::ConstantSetting::Instance()->server.encryptKey;
+        _server->Post("/api", [this, answer, key](const httplib::Request& req, httplib::Response& res) {
+            const std::string text = RqCodec::DecryptRequest(req.body, key);
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _received.push_back(text);
+                _contentTypes.push_back(req.get_header_value("Content-Type"));
+            }
             answer(text, res);
         });
         const int port = _server->bind_to_any_port("127.0.0.1");
@@ -96,24 +100,31 @@ protected:
         while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         VexFramework::ConstantSetting::Instance()->server.url = "http://127.0.0.1:" + std::to_string(port) + "/api";
     }
-    static std::string Scrambled(const std::string& text) {
+    // The answer body for a text (the key is read on the main thread, before the server starts).
+    std::function<std::string(const std::string&)> Scrambler() {
         const int32_t key = VexFramework::ConstantSetting::Instance()->server.decryptKey;
-        Json bytes = Json::array();
-        for (size_t k = 0; k < text.size(); ++k)
-            bytes.push_back(static_cast<uint8_t>(text[k]) ^ ((static_cast<uint32_t>(key) + k) & 0xFF));
-        return engine::DumpJson(bytes);
+        return [key](const std::string& text) { return RqCodec::EncryptAnswer(text, key); };
+    }
+    std::vector<std::string> Received() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _received;
+    }
+    std::vector<std::string> ContentTypes() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _contentTypes;
     }
 
     RqServerManager* client = nullptr;
     std::shared_ptr<RecordingListener> listener;
-    std::vector<std::string> received;
-    std::vector<std::string> contentTypes;
 
 private:
     testsupport::TempFolder _folder{"rq"};
     std::unique_ptr<engine::Runtime> _runtime;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
+    std::mutex _mutex;
+    std::vector<std::string> _received;
+    std::vector<std::string> _contentTypes;
 };
 
 TEST(RqCodecTest, MasksFollowTheLengthAndTheIndex) {
@@ -130,6 +141,17 @@ TEST(RqCodecTest, MasksFollowTheLengthAndTheIndex) {
     for (const char* bad : {"{}", "[\"a\"]", "not json", "[1,[2]]"}) EXPECT_FALSE(RqCodec::Decrypt(bad, 7)) << bad;
 }
 
+TEST(RqServerHelpersTest, DigestQueryAndVersion) {
+    EXPECT_EQ(RqServerManager::MD5Encrypt(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(RqServerManager::MD5Encrypt("红包"), "4dfa3b47e701c7581cb8dda9c8eadb6f");
+    EXPECT_EQ(RqServerManager::CreateGetData("http://h/a", {{"b", "2"}, {"a", "1"}}), "http://h/a?a=1&b=2");
+    EXPECT_EQ(RqServerManager::CreateGetData("http://h/a?x=0", {{"a", "1"}}), "http://h/a?x=0&a=1");
+    EXPECT_EQ(RqServerManager::CreateGetData("http://h/a", {}), "http://h/a?");
+    EXPECT_EQ(RqServerManager::VersionNumber("1.0.5"), 105);
+    EXPECT_EQ(RqServerManager::VersionNumber("1.0.5-beta"), std::nullopt) << "not digits and dots: no request";
+    EXPECT_EQ(RqServerManager::VersionNumber(""), std::nullopt);
+}
+
 TEST_F(RqServerTest, RequestTextsByteForByte) {
     Serve([](const std::string&, httplib::Response& res) { res.set_content("[]", "text/plain"); });
     UserGameDataManager::Instance()->data.playerId = 57;
@@ -138,7 +160,8 @@ TEST_F(RqServerTest, RequestTextsByteForByte) {
     RqServerHelper::UploadUserData("totalcash", 230);
     client->RequestPlayerData(57);
     client->RequestWithdrawCash(57, "oX", 3);
-    ASSERT_TRUE(FramesUntil([this] { return received.size() == 5; }));
+    ASSERT_TRUE(FramesUntil([this] { return Received().size() == 5; }));
+    std::vector<std::string> received = Received();
     std::sort(received.begin(), received.end());
     const std::vector<std::string> expected = {
         R"({"action":"getplayerdata","playerid":57,"info":"[\"openid\",\"totalcash\",\"totalpay\",\"loginday\",\"continuousloginday\",\"videonum\",\"maxlevel\",\"withdrawalrecord\"]"})",
@@ -148,31 +171,40 @@ TEST_F(RqServerTest, RequestTextsByteForByte) {
         R"({"action":"withdraw","playerid":57,"type":"cash","openid":"oX","packagename":"com.vex.blockpuzzle","degree":3})",
     };
     EXPECT_EQ(received, expected);
-    EXPECT_EQ(contentTypes[0], "application/octet-stream");
+    EXPECT_EQ(ContentTypes()[0], "application/octet-stream");
 }
 
 TEST_F(RqServerTest, AnswerHandlers) {
+    enum Handler { Login, Bind, Withdraw, PlayerData, Tiers, Records };
     const struct {
         const char* answer;
-        void (RqServerManager::*handler)(const Json&);
+        Handler handler;
         std::vector<std::string> heard;
     } cases[] = {
-        {R"({"playerid":9})", &RqServerManager::OnLoginAnswer, {}},
-        {R"({"ec":3,"playerid":9})", &RqServerManager::OnLoginAnswer, {}},
-        {R"({"ec":0})", &RqServerManager::OnLoginAnswer, {"login 0"}},
-        {R"({"ec":5,"oldplayerid":12})", &RqServerManager::OnBindAnswer, {"bind 12"}},
-        {R"({"ec":0,"status":0,"totalcash":1500})", &RqServerManager::OnWithdrawAnswer, {"cash 0 150000 "}},
-        {R"({"ec":0,"status":-5,"orderid":"A1"})", &RqServerManager::OnWithdrawAnswer, {"cash -5 0 A1"}},
-        {R"({"ec":0})", &RqServerManager::OnWithdrawAnswer, {"cash 0 0 "}},
-        {R"({"ec":"0","data":{"maxlevel":5}})", &RqServerManager::OnPlayerDataAnswer, {}},
-        {R"({"ec":0,"data":{"maxlevel":5}})", &RqServerManager::OnPlayerDataAnswer, {"data {\"maxlevel\":5}"}},
-        {R"({"ec":1,"withdrawConfig":{"2":{},"1":{}}})", &RqServerManager::OnWithdrawConfigAnswer, {"tiers {\"2\":{},\"1\":{}}"}},
-        {R"({"ec":0,"data":[]})", &RqServerManager::OnWithdrawRecordAnswer, {"records []"}},
+        {R"({"playerid":9})", Login, {}},
+        {R"({"ec":3,"playerid":9})", Login, {}},
+        {R"({"ec":0})", Login, {"login 0"}},
+        {R"({"ec":5,"oldplayerid":12})", Bind, {"bind 12"}},
+        {R"({"ec":0,"status":0,"totalcash":1500})", Withdraw, {"cash 0 150000 "}},
+        {R"({"ec":0,"status":-5,"orderid":"A1"})", Withdraw, {"cash -5 0 A1"}},
+        {R"({"ec":0})", Withdraw, {"cash 0 0 "}},
+        {R"({"ec":"0","data":{"maxlevel":5}})", PlayerData, {}},
+        {R"({"ec":0,"data":{"maxlevel":5}})", PlayerData, {"data {\"maxlevel\":5}"}},
+        {R"({"ec":1,"withdrawConfig":{"2":{},"1":{}}})", Tiers, {"tiers {\"2\":{},\"1\":{}}"}},
+        {R"({"ec":0,"data":[]})", Records, {"records []"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         listener->heard.clear();
-        (client->*c.handler)(*engine::ParseJson(c.answer));
+        const Json answer = *engine::ParseJson(c.answer);
+        switch (c.handler) {
+            case Login: client->OnLoginAnswer(answer); break;
+            case Bind: client->OnBindAnswer(answer); break;
+            case Withdraw: client->OnWithdrawAnswer(answer); break;
+            case PlayerData: client->OnPlayerDataAnswer(answer); break;
+            case Tiers: client->OnWithdrawConfigAnswer(answer); break;
+            case Records: client->OnWithdrawRecordAnswer(answer); break;
+        }
         EXPECT_EQ(listener->heard, c.heard);
     }
     engine::LogCapture log;
@@ -216,7 +248,7 @@ TEST_F(RqServerTest, ProfileMergesTheServersValues) {
 }
 
 TEST_F(RqServerTest, TransportFailuresAndAnswersInAnyOrder) {
-    Serve([](const std::string& text, httplib::Response& res) {
+    Serve([scrambled = Scrambler()](const std::string& text, httplib::Response& res) {
         if (text.find("bindopenid") != std::string::npos) {
             res.status = 500;
             res.set_content("oops", "text/plain");
@@ -226,7 +258,7 @@ TEST_F(RqServerTest, TransportFailuresAndAnswersInAnyOrder) {
         if (text.find("\"playerid\":1,") != std::string::npos || text.find("\"playerid\":1}") != std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const int id = text.find("\"playerid\":1") != std::string::npos ? 100 : 200;
-        res.set_content(Scrambled(R"({"ec":0,"playerid":)" + std::to_string(id) + "}"), "text/plain");
+        res.set_content(scrambled(R"({"ec":0,"playerid":)" + std::to_string(id) + "}"), "text/plain");
     });
     engine::LogCapture log;
     client->RequestBindWechat(4, "o");
@@ -242,9 +274,9 @@ TEST_F(RqServerTest, TransportFailuresAndAnswersInAnyOrder) {
 }
 
 TEST_F(RqServerTest, ASlowAnswerTimesOut) {
-    Serve([](const std::string&, httplib::Response& res) {
+    Serve([scrambled = Scrambler()](const std::string&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        res.set_content(Scrambled(R"({"ec":0,"playerid":1})"), "text/plain");
+        res.set_content(scrambled(R"({"ec":0,"playerid":1})"), "text/plain");
     });
     RqServerManager::timeoutSeconds = 0.2f;
     engine::LogCapture log;
