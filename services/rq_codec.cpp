@@ -7,7 +7,9 @@
 
 namespace {
 
-uint8_t Mask(uint32_t sum) { return static_cast<uint8_t>(sum & 0xFFu); }
+uint8_t Mask(uint32_t sum) {
+    return static_cast<uint8_t>(sum & 0xFFu);
+}
 
 // Reads a top-level array of numbers straight into bytes, so a huge or nested answer is refused
 // while it is read instead of being built as a document first.
@@ -28,12 +30,15 @@ public:
     bool start_object(std::size_t) override { return false; }
     bool key(string_t&) override { return false; }
     bool end_object() override { return false; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
 private:
     bool Take(double value) {
         if (!_opened || bytes.size() >= RqCodec::MAX_ANSWER_BYTES) return false;
-        // Every int64 and uint64 in the 32-bit range is exact as a double, so one range test serves all three.
+        // Every int64 and uint64 in the 32-bit range is exact as a double, so one range test serves all
+        // three.
         const double whole = std::trunc(value);
         if (!std::isfinite(whole) || whole < std::numeric_limits<int32_t>::min() ||
             whole > std::numeric_limits<int32_t>::max())

@@ -1,11 +1,13 @@
 // The reference game server: the scrambling both sides share, the tier file, the withdrawal rules,
 // the account store, and the server itself over loopback, spoken to exactly as the game does.
 
+#include "tools/game_server/game_server.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +28,6 @@
 #include "services/rq_codec.h"
 #include "tests/support/temp_folder.h"
 #include "tools/game_server/account_store.h"
-#include "tools/game_server/game_server.h"
 #include "tools/game_server/request_dispatcher.h"
 #include "tools/game_server/withdraw_check.h"
 #include "tools/game_server/withdraw_tiers.h"
@@ -35,7 +36,9 @@ namespace {
 
 using engine::Json;
 
-uint8_t Low8(int64_t v) { return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFF); }
+uint8_t Low8(int64_t v) {
+    return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFF);
+}
 
 // --- scrambling --------------------------------------------------------------------------------
 
@@ -45,7 +48,9 @@ TEST(GameServerCodec, RequestMasksUseLengthKeyAndIndexIn32Bits) {
         const std::vector<uint8_t> body = RqCodec::Encrypt("abc", key);
         ASSERT_EQ(body.size(), 3u);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(body[static_cast<size_t>(i)], static_cast<uint8_t>("abc"[i] ^ Low8(int64_t{key} + 3 + i))) << i;
+            EXPECT_EQ(body[static_cast<size_t>(i)],
+                      static_cast<uint8_t>("abc"[i] ^ Low8(int64_t{key} + 3 + i)))
+                << i;
         EXPECT_EQ(RqCodec::Encrypt("abc", key), body) << "the same text gives the same bytes";
         EXPECT_EQ(RqCodec::DecryptRequest(std::string(body.begin(), body.end()), key), "abc");
     }
@@ -59,7 +64,8 @@ TEST(GameServerCodec, AnswerMasksUseKeyAndIndexOnly) {
     for (const int32_t key : {7, -1, 2147483647}) {
         SCOPED_TRACE(key);
         const std::string body = RqCodec::EncryptAnswer("xy", key);
-        EXPECT_EQ(body, "[" + std::to_string('x' ^ Low8(key)) + "," + std::to_string('y' ^ Low8(int64_t{key} + 1)) + "]");
+        EXPECT_EQ(body, "[" + std::to_string('x' ^ Low8(key)) + "," +
+                            std::to_string('y' ^ Low8(int64_t{key} + 1)) + "]");
         EXPECT_EQ(RqCodec::Decrypt(body, key), std::optional<std::string>("xy"));
     }
     EXPECT_EQ(RqCodec::EncryptAnswer("", 7), "[]");
@@ -75,12 +81,30 @@ TEST(GameServerCodec, AnswerElementsAreReadAs32BitIntegers) {
         std::optional<int> byte;  // none: not an answer
     };
     const Case cases[] = {
-        {"[65]", 65},          {" [ 65 ] ", 65},    {"[300]", 300 & 0xFF}, {"[-1]", 0xFF},
-        {"[2147483647]", 0xFF}, {"[-2147483648]", 0}, {"[65.9]", 65},        {"[-0.5]", 0},
-        {"[2147483648]", {}},  {"[-2147483649]", {}}, {"[1e20]", {}},        {"[18446744073709551615]", {}},
-        {"{}", {}},            {"[\"a\"]", {}},     {"[null]", {}},        {"[true]", {}},
-        {"[[1]]", {}},         {"[1,[2]]", {}},     {"[1,]", {}},          {"5", {}},
-        {"", {}},              {"not json", {}},    {"[1] [2]", {}},       {"[{\"a\":1}]", {}},
+        {"[65]", 65},
+        {" [ 65 ] ", 65},
+        {"[300]", 300 & 0xFF},
+        {"[-1]", 0xFF},
+        {"[2147483647]", 0xFF},
+        {"[-2147483648]", 0},
+        {"[65.9]", 65},
+        {"[-0.5]", 0},
+        {"[2147483648]", {}},
+        {"[-2147483649]", {}},
+        {"[1e20]", {}},
+        {"[18446744073709551615]", {}},
+        {"{}", {}},
+        {"[\"a\"]", {}},
+        {"[null]", {}},
+        {"[true]", {}},
+        {"[[1]]", {}},
+        {"[1,[2]]", {}},
+        {"[1,]", {}},
+        {"5", {}},
+        {"", {}},
+        {"not json", {}},
+        {"[1] [2]", {}},
+        {"[{\"a\":1}]", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -110,7 +134,8 @@ TEST(GameServerTiers, ShippedFileRisesTierByTier) {
     ASSERT_TRUE(tiers) << error;
     const auto& list = tiers->List();
     ASSERT_GE(list.size(), 3u);
-    // The first tier must be reachable on a fresh profile with the tutorial gift, or nobody sees a withdrawal.
+    // The first tier must be reachable on a fresh profile with the tutorial gift, or nobody sees a
+    // withdrawal.
     EXPECT_EQ(list[0].videoNumLimit, 0);
     EXPECT_EQ(list[0].levelLimit, 0);
     EXPECT_LE(list[0].loginDayLimit, 1);
@@ -127,7 +152,8 @@ TEST(GameServerTiers, ShippedFileRisesTierByTier) {
 TEST(GameServerTiers, FilesThatCannotBeServedAreRefused) {
     const std::string ok = R"({"cash":30,"logindaylimit":0,"videonumlimiit":0,"levellimit":0})";
     std::string many = "{";
-    for (size_t i = 1; i <= WithdrawTiers::MAX_TIERS + 1; ++i) many += (i > 1 ? ",\"" : "\"") + std::to_string(i) + "\":" + ok;
+    for (size_t i = 1; i <= WithdrawTiers::MAX_TIERS + 1; ++i)
+        many += (i > 1 ? ",\"" : "\"") + std::to_string(i) + "\":" + ok;
     many += "}";
     const std::string bad[] = {
         "[]",
@@ -152,9 +178,11 @@ TEST(GameServerTiers, FilesThatCannotBeServedAreRefused) {
         EXPECT_FALSE(error.empty());
     }
     std::string error;
-    const auto two = WithdrawTiers::FromJson(*engine::ParseJson(R"({"7":)" + ok + R"(,"2":)" + ok + "}"), error);
+    const auto two =
+        WithdrawTiers::FromJson(*engine::ParseJson(R"({"7":)" + ok + R"(,"2":)" + ok + "}"), error);
     ASSERT_TRUE(two) << error;
-    EXPECT_EQ(engine::DumpJson(two->ToAnswer()), R"({"7":)" + ok + R"(,"2":)" + ok + "}") << "order kept, as the game shows it";
+    EXPECT_EQ(engine::DumpJson(two->ToAnswer()), R"({"7":)" + ok + R"(,"2":)" + ok + "}")
+        << "order kept, as the game shows it";
 }
 
 TEST(GameServerWithdrawCheck, FirstUnmetRuleDecides) {
@@ -172,11 +200,32 @@ TEST(GameServerWithdrawCheck, FirstUnmetRuleDecides) {
     };
     const Case cases[] = {
         {"all met, exactly", met, WithdrawStatus::Paid},
-        {"taken", with([](WithdrawFacts& f) { f.tierTaken = true; f.loginDay = 0; f.totalCash = 0; }), WithdrawStatus::TierTaken},
-        {"login days", with([](WithdrawFacts& f) { f.loginDay = 2; f.videoNum = 0; }), WithdrawStatus::LoginDays},
-        {"videos", with([](WithdrawFacts& f) { f.videoNum = 9; f.maxLevel = 0; }), WithdrawStatus::Videos},
-        {"score", with([](WithdrawFacts& f) { f.maxLevel = 4999; f.totalCash = 0; }), WithdrawStatus::Score},
-        {"balance", with([](WithdrawFacts& f) { f.totalCash = 99; f.tierPaidOut = 1000; }), WithdrawStatus::Balance},
+        {"taken", with([](WithdrawFacts& f) {
+             f.tierTaken = true;
+             f.loginDay = 0;
+             f.totalCash = 0;
+         }),
+         WithdrawStatus::TierTaken},
+        {"login days", with([](WithdrawFacts& f) {
+             f.loginDay = 2;
+             f.videoNum = 0;
+         }),
+         WithdrawStatus::LoginDays},
+        {"videos", with([](WithdrawFacts& f) {
+             f.videoNum = 9;
+             f.maxLevel = 0;
+         }),
+         WithdrawStatus::Videos},
+        {"score", with([](WithdrawFacts& f) {
+             f.maxLevel = 4999;
+             f.totalCash = 0;
+         }),
+         WithdrawStatus::Score},
+        {"balance", with([](WithdrawFacts& f) {
+             f.totalCash = 99;
+             f.tierPaidOut = 1000;
+         }),
+         WithdrawStatus::Balance},
         {"budget", with([](WithdrawFacts& f) { f.tierPaidOut = 901; }), WithdrawStatus::TierBudget},
     };
     for (const Case& c : cases) EXPECT_EQ(WithdrawCheck::Check(tier, c.facts), c.status) << c.name;
@@ -286,12 +335,14 @@ protected:
         ASSERT_TRUE(tiers) << error;
         _tiers = std::move(*tiers);
         CustomValues custom{1, 2, Json("abc")};
-        _dispatcher = std::make_unique<RequestDispatcher>(_store, _tiers, custom, [this] { return now.load(); });
-        _server = std::make_unique<GameServer>(*_dispatcher, kEncryptKey, kDecryptKey, [this](std::string_view line) {
-            std::lock_guard lock(_logMutex);
-            _log.emplace_back(line);
-        });
-        const int port = _server->Bind("127.0.0.1", 0);
+        _dispatcher =
+            std::make_unique<RequestDispatcher>(_store, _tiers, custom, [this] { return now.load(); });
+        _server = std::make_unique<GameServer>(*_dispatcher, kEncryptKey, kDecryptKey,
+                                               [this](std::string_view line) {
+                                                   std::lock_guard lock(_logMutex);
+                                                   _log.emplace_back(line);
+                                               });
+        port = _server->Bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         _thread = std::thread([this] { _server->Listen(); });
         client = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -314,7 +365,8 @@ protected:
             .value("playerid", -1);
     }
     int32_t Bind(int32_t playerId, const std::string& openId) {
-        return Ask({{"action", "bindopenid"}, {"playerid", playerId}, {"openid", openId}}).value("oldplayerid", -1);
+        return Ask({{"action", "bindopenid"}, {"playerid", playerId}, {"openid", openId}})
+            .value("oldplayerid", -1);
     }
     Json Upload(int32_t playerId, const Json& values, bool add = false) {
         return Ask({{"action", "updateplayerdata"},
@@ -323,17 +375,16 @@ protected:
                     {"info", engine::DumpJson(values)}});
     }
     Json PlayerData(int32_t playerId) {
-        const Json keys = Json::array(
-            {"openid", "totalcash", "totalpay", "loginday", "continuousloginday", "videonum", "maxlevel", "withdrawalrecord"});
+        const Json keys = Json::array({"openid", "totalcash", "totalpay", "loginday", "continuousloginday",
+                                       "videonum", "maxlevel", "withdrawalrecord"});
         return Ask({{"action", "getplayerdata"}, {"playerid", playerId}, {"info", engine::DumpJson(keys)}});
     }
+    static Json WithdrawRequest(int32_t playerId, const std::string& openId, int32_t degree) {
+        return {{"action", "withdraw"}, {"playerid", playerId},    {"type", "cash"},
+                {"openid", openId},     {"packagename", kPackage}, {"degree", degree}};
+    }
     Json Withdraw(int32_t playerId, const std::string& openId, int32_t degree) {
-        return Ask({{"action", "withdraw"},
-                    {"playerid", playerId},
-                    {"type", "cash"},
-                    {"openid", openId},
-                    {"packagename", kPackage},
-                    {"degree", degree}});
+        return Ask(WithdrawRequest(playerId, openId, degree));
     }
     std::vector<std::string> LogLines() {
         std::lock_guard lock(_logMutex);
@@ -341,6 +392,7 @@ protected:
     }
 
     std::atomic<std::time_t> now{kNoon};
+    int port = 0;
     std::unique_ptr<httplib::Client> client;
 
 private:
@@ -361,13 +413,15 @@ TEST_F(GameServerWire, LoginAssignsIdsAndBindAnswersTheIdToUse) {
     const int32_t second = Login(0);
     EXPECT_NE(second, first);
     const int32_t stray = Login(424242);
-    EXPECT_TRUE(stray != 424242 && stray != first && stray != second) << "an id never handed out gets a new account";
+    EXPECT_TRUE(stray != 424242 && stray != first && stray != second)
+        << "an id never handed out gets a new account";
 
     EXPECT_EQ(Bind(first, "wx_first"), first) << "an unbound account takes the WeChat account";
     EXPECT_EQ(Bind(first, "wx_first"), first);
     EXPECT_EQ(Bind(second, "wx_first"), first) << "a returning player gets the old account back";
     const int32_t other = Bind(first, "wx_other");
-    EXPECT_TRUE(other != first && other > 0) << "another WeChat account on a bound account gets its own account";
+    EXPECT_TRUE(other != first && other > 0)
+        << "another WeChat account on a bound account gets its own account";
     EXPECT_EQ(Bind(0, "wx_other"), other);
     EXPECT_EQ(PlayerData(first)["data"]["openid"], "wx_first");
 }
@@ -377,7 +431,8 @@ TEST_F(GameServerWire, PlayerDataRoundTripsWithReplaceAddAndVideos) {
     EXPECT_EQ(Upload(id, {{"maxlevel", 500}, {"totalcash", 230}}), Json({{"ec", 0}}));
     EXPECT_EQ(Upload(id, {{"maxlevel", 20}}, /*add=*/true), Json({{"ec", 0}}));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Ask({{"action", "updateplayerdata"}, {"playerid", id}, {"event", "videonum"}}), Json({{"ec", 0}}));
+        EXPECT_EQ(Ask({{"action", "updateplayerdata"}, {"playerid", id}, {"event", "videonum"}}),
+                  Json({{"ec", 0}}));
     now = kNoon + 86400;
     Login(id);
 
@@ -387,13 +442,30 @@ TEST_F(GameServerWire, PlayerDataRoundTripsWithReplaceAddAndVideos) {
         int32_t ec;
     };
     const Case refused[] = {
-        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalpay":5})"}}, 3},
-        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalcash":-1})"}}, 3},
-        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalcash":2.5})"}}, 1},
-        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"({"totalcash":"9"})"}}, 1},
+        {{{"action", "updateplayerdata"},
+          {"playerid", id},
+          {"type", "replace"},
+          {"info", R"({"totalpay":5})"}},
+         3},
+        {{{"action", "updateplayerdata"},
+          {"playerid", id},
+          {"type", "replace"},
+          {"info", R"({"totalcash":-1})"}},
+         3},
+        {{{"action", "updateplayerdata"},
+          {"playerid", id},
+          {"type", "replace"},
+          {"info", R"({"totalcash":2.5})"}},
+         1},
+        {{{"action", "updateplayerdata"},
+          {"playerid", id},
+          {"type", "replace"},
+          {"info", R"({"totalcash":"9"})"}},
+         1},
         {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", "not json"}}, 1},
         {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "replace"}, {"info", R"([1])"}}, 1},
-        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "set"}, {"info", R"({"maxlevel":1})"}}, 1},
+        {{{"action", "updateplayerdata"}, {"playerid", id}, {"type", "set"}, {"info", R"({"maxlevel":1})"}},
+         1},
         {{{"action", "updateplayerdata"}, {"playerid", id}, {"event", "coins"}}, 1},
         {{{"action", "updateplayerdata"}, {"playerid", 999}, {"event", "videonum"}}, 2},
         {{{"action", "updateplayerdata"}, {"playerid", std::to_string(id)}, {"event", "videonum"}}, 1},
@@ -407,7 +479,8 @@ TEST_F(GameServerWire, PlayerDataRoundTripsWithReplaceAddAndVideos) {
         {{{"action", "coins"}, {"playerid", id}}, 1},
         {{{"playerid", id}}, 1},
     };
-    for (const Case& c : refused) EXPECT_EQ(Ask(c.request).value("ec", -99), c.ec) << engine::DumpJson(c.request);
+    for (const Case& c : refused)
+        EXPECT_EQ(Ask(c.request).value("ec", -99), c.ec) << engine::DumpJson(c.request);
 
     const Json expected = {{"ec", 0},
                            {"data",
@@ -429,7 +502,8 @@ TEST_F(GameServerWire, WithdrawalsAreCheckedAgainstTheServersOwnRecords) {
     ASSERT_EQ(Bind(stranger, "wx_stranger"), stranger);
     Upload(id, {{"totalcash", 230}});
 
-    EXPECT_EQ(Withdraw(id, "wx_stranger", 1).value("ec", -99), 3) << "the payout goes to the account's own WeChat";
+    EXPECT_EQ(Withdraw(id, "wx_stranger", 1).value("ec", -99), 3)
+        << "the payout goes to the account's own WeChat";
     EXPECT_EQ(Withdraw(id, "wx_player", 99).value("ec", -99), 1) << "no such tier";
     EXPECT_EQ(Withdraw(999, "wx_player", 1).value("ec", -99), 2);
 
@@ -457,9 +531,11 @@ TEST_F(GameServerWire, WithdrawalsAreCheckedAgainstTheServersOwnRecords) {
     EXPECT_EQ(Upload(id, {{"totalcash", 1'000'000'000}}).value("ec", -99), 3);
     EXPECT_EQ(Withdraw(id, "wx_player", 5).value("status", -99), -5);
 
-    EXPECT_EQ(Ask({{"action", "withdrawrecord"}, {"playerid", id}}),
-              Json({{"ec", 0},
-                    {"data", {{{"cash", 0.3}, {"insertTime", "2024-03-01 12:00:00"}, {"status", 0}, {"type", "cash"}}}}}));
+    EXPECT_EQ(
+        Ask({{"action", "withdrawrecord"}, {"playerid", id}}),
+        Json({{"ec", 0},
+              {"data",
+               {{{"cash", 0.3}, {"insertTime", "2024-03-01 12:00:00"}, {"status", 0}, {"type", "cash"}}}}}));
     const Json data = PlayerData(id)["data"];
     EXPECT_EQ(data["totalcash"], 200);
     EXPECT_EQ(data["totalpay"], 30);
@@ -468,11 +544,35 @@ TEST_F(GameServerWire, WithdrawalsAreCheckedAgainstTheServersOwnRecords) {
     for (const std::string& line : LogLines()) EXPECT_EQ(line.find("wx_"), std::string::npos) << line;
 }
 
+TEST_F(GameServerWire, SimultaneousWithdrawalsOfOneTierPayOnce) {
+    const int32_t id = Login();
+    ASSERT_EQ(Bind(id, "wx_player"), id);
+    Upload(id, {{"totalcash", 230}});
+    std::atomic<int> paid{0}, taken{0};
+    std::vector<std::thread> players;
+    for (int i = 0; i < 8; ++i)
+        players.emplace_back([&] {
+            httplib::Client own("127.0.0.1", port);
+            own.set_keep_alive(false);
+            const int32_t status =
+                Call(own, WithdrawRequest(id, "wx_player", 1)).value_or(Json::object()).value("status", -99);
+            if (status == 0)
+                ++paid;
+            else if (status == -1)
+                ++taken;
+        });
+    for (std::thread& t : players) t.join();
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(taken, 7);
+    EXPECT_EQ(PlayerData(id)["data"]["totalcash"], 200);
+}
+
 TEST_F(GameServerWire, TiersAndCustomValuesAreServed) {
     const Json tiers = Ask({{"action", "getWithdrawConfig"}, {"playerid", 0}, {"packagename", kPackage}});
     EXPECT_EQ(tiers.value("ec", -99), 0);
     std::vector<std::string> ids;
-    for (auto it = tiers["withdrawConfig"].begin(); it != tiers["withdrawConfig"].end(); ++it) ids.push_back(it.key());
+    for (auto it = tiers["withdrawConfig"].begin(); it != tiers["withdrawConfig"].end(); ++it)
+        ids.push_back(it.key());
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(tiers["withdrawConfig"]["6"],
               Json({{"cash", 40}, {"logindaylimit", 1}, {"videonumlimiit", 0}, {"levellimit", 0}}))
@@ -488,11 +588,13 @@ TEST_F(GameServerWire, TiersAndCustomValuesAreServed) {
 
 TEST_F(GameServerWire, BodiesThatAreNotRequestsGetAnError) {
     EXPECT_EQ(Call(*client, Json::array({1, 2})), Json({{"ec", 1}}));
-    EXPECT_EQ(Call(*client, {{"action", "login"}}, kEncryptKey + 1), Json({{"ec", 1}})) << "scrambled with another key";
+    EXPECT_EQ(Call(*client, {{"action", "login"}}, kEncryptKey + 1), Json({{"ec", 1}}))
+        << "scrambled with another key";
     const auto empty = client->Post("/", "", "application/octet-stream");
     ASSERT_TRUE(empty);
     EXPECT_EQ(RqCodec::Decrypt(empty->body, kDecryptKey), std::optional<std::string>(R"({"ec":1})"));
-    const auto huge = client->Post("/", std::string(GameServer::MAX_BODY + 1, 'x'), "application/octet-stream");
+    const auto huge =
+        client->Post("/", std::string(GameServer::MAX_BODY + 1, 'x'), "application/octet-stream");
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->status, 413);
 }
@@ -504,7 +606,8 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
     std::ifstream asset(BLOCKPUZZLE_SOURCE_ASSETS "/config/ConstantSetting.json");
     std::stringstream text;
     text << asset.rdbuf();
-    const Json server = engine::ParseJson(text.str()).value_or(Json::object()).value("server", Json::object());
+    const Json server =
+        engine::ParseJson(text.str()).value_or(Json::object()).value("server", Json::object());
     const int32_t encryptKey = server.value("encryptKey", 0), decryptKey = server.value("decryptKey", 0);
     EXPECT_NE(Low8(encryptKey), 0);
     EXPECT_NE(Low8(decryptKey), 0);
@@ -519,7 +622,8 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         std::vector<std::string> args = {GAME_SERVER, "--port", "0", "--db", db};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -539,8 +643,9 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
         if (parsed) {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(false);
-            const auto answer = Call(client, {{"action", "login"}, {"playerid", 0}, {"version", 105}, {"channel", "default"}},
-                                     encryptKey, decryptKey);
+            const auto answer =
+                Call(client, {{"action", "login"}, {"playerid", 0}, {"version", 105}, {"channel", "default"}},
+                     encryptKey, decryptKey);
             EXPECT_EQ(answer, Json({{"ec", 0}, {"playerid", 1}}));
         }
         kill(pid, signal);
@@ -551,7 +656,8 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
         std::ifstream log(err);
         std::stringstream logText;
         logText << log.rdbuf();
-        EXPECT_NE(logText.str().find("login playerid=0 -> playerid=1 ec=0"), std::string::npos) << logText.str();
+        EXPECT_NE(logText.str().find("login playerid=0 -> playerid=1 ec=0"), std::string::npos)
+            << logText.str();
     }
 }
 

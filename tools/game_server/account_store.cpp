@@ -77,7 +77,8 @@ struct UploadKey {
 };
 constexpr UploadKey kUploadKeys[] = {
     {"maxlevel", &Account::maxLevel, "UPDATE players SET maxlevel = ?2 WHERE id = ?1", kInt32Max},
-    {"totalcash", &Account::totalCash, "UPDATE players SET totalcash = ?2 WHERE id = ?1", AccountStore::MAX_BALANCE},
+    {"totalcash", &Account::totalCash, "UPDATE players SET totalcash = ?2 WHERE id = ?1",
+     AccountStore::MAX_BALANCE},
 };
 
 constexpr const char* kSchema = R"sql(
@@ -153,17 +154,19 @@ bool AccountStore::CountLogin(int32_t playerId, int64_t day) {
     if (lastDay && day <= *lastDay) return true;
     continuous = lastDay && day == *lastDay + 1 ? continuous + 1 : 1;
     ++loginDay;
-    Query q(_db, "UPDATE players SET loginday = ?2, continuousloginday = ?3, lastday = ?4 WHERE id = ?1", playerId,
-            loginDay, continuous, day);
+    Query q(_db, "UPDATE players SET loginday = ?2, continuousloginday = ?3, lastday = ?4 WHERE id = ?1",
+            playerId, loginDay, continuous, day);
     return q.Run();
 }
 
-std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, std::string_view channel, int64_t day) {
+std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, std::string_view channel,
+                                           int64_t day) {
     std::lock_guard lock(_mutex);
     Transaction tx(_db);
     if (!tx.Began()) return std::nullopt;
     // An id this store never gave out (another server's, a wiped file) gets a fresh account.
-    std::optional<int32_t> id = playerId > 0 && Exists(playerId) ? std::optional<int32_t>(playerId) : Create("");
+    std::optional<int32_t> id =
+        playerId > 0 && Exists(playerId) ? std::optional<int32_t>(playerId) : Create("");
     if (!id || !CountLogin(*id, day)) return std::nullopt;
     Query q(_db, "UPDATE players SET lastversion = ?2, channel = ?3 WHERE id = ?1", *id, version, channel);
     if (!q.Run() || !tx.Commit()) return std::nullopt;
@@ -187,7 +190,8 @@ std::optional<int32_t> AccountStore::Bind(int32_t playerId, std::string_view ope
 
 AccountStore::Result AccountStore::Read(int32_t playerId, Account& account) {
     Query q(_db,
-            "SELECT id, openid, totalcash, totalpay, maxlevel, videonum, loginday, continuousloginday, lastversion, "
+            "SELECT id, openid, totalcash, totalpay, maxlevel, videonum, loginday, continuousloginday, "
+            "lastversion, "
             "channel FROM players WHERE id = ?1",
             playerId);
     if (!q.Next()) return q.Failed() ? Result::Failed : Result::UnknownPlayer;
@@ -223,14 +227,18 @@ AccountStore::Result AccountStore::Records(int32_t playerId, std::vector<Withdra
     records.clear();
     if (!Exists(playerId)) return Result::UnknownPlayer;
     // Newest first: the record dialog lists them in the order received.
-    Query q(_db, "SELECT degree, cash, inserttime, status, type FROM withdrawals WHERE playerid = ?1 ORDER BY id DESC",
-            playerId);
+    Query q(
+        _db,
+        "SELECT degree, cash, inserttime, status, type FROM withdrawals WHERE playerid = ?1 ORDER BY id DESC",
+        playerId);
     while (q.Next())
-        records.push_back({static_cast<int32_t>(q.Int(0)), q.Int(1), q.Text(2), static_cast<int32_t>(q.Int(3)), q.Text(4)});
+        records.push_back(
+            {static_cast<int32_t>(q.Int(0)), q.Int(1), q.Text(2), static_cast<int32_t>(q.Int(3)), q.Text(4)});
     return q.Failed() ? Result::Failed : Result::Ok;
 }
 
-AccountStore::Result AccountStore::Upload(int32_t playerId, const std::vector<std::pair<std::string, int64_t>>& values,
+AccountStore::Result AccountStore::Upload(int32_t playerId,
+                                          const std::vector<std::pair<std::string, int64_t>>& values,
                                           bool add) {
     std::lock_guard lock(_mutex);
     Transaction tx(_db);
@@ -296,14 +304,18 @@ AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::stri
     out.status = WithdrawCheck::Check(tier, facts);
     out.balance = account.totalCash;
     if (out.status == WithdrawStatus::Paid) {
-        Query pay(_db, "UPDATE players SET totalcash = totalcash - ?2, totalpay = totalpay + ?2 WHERE id = ?1", playerId,
-                  tier.cash);
+        Query pay(_db,
+                  "UPDATE players SET totalcash = totalcash - ?2, totalpay = totalpay + ?2 WHERE id = ?1",
+                  playerId, tier.cash);
         if (!pay.Run()) return out;
-        Query record(_db, "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, ?3, ?4, ?5)",
-                     playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
+        Query record(
+            _db,
+            "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, ?3, ?4, ?5)",
+            playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
         if (!record.Run()) return out;
         char order[24];
-        std::snprintf(order, sizeof order, "W%010lld", static_cast<long long>(sqlite3_last_insert_rowid(_db.Handle())));
+        std::snprintf(order, sizeof order, "W%010lld",
+                      static_cast<long long>(sqlite3_last_insert_rowid(_db.Handle())));
         out.orderId = order;
         out.balance -= tier.cash;
     }

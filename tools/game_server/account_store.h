@@ -44,7 +44,8 @@ public:
     // upload can claim.
     static constexpr int64_t MAX_BALANCE = 1'000'000;
 
-    // Opens or creates the file (":memory:" for a store that lives with the object). False (logged) on failure.
+    // Opens or creates the file (":memory:" for a store that lives with the object). False (logged) on
+    // failure.
     bool Open(const std::string& path);
 
     // The id to use: playerId when it is an account here, else a new account's. Counts `day` (a day

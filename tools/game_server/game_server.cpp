@@ -5,13 +5,17 @@
 
 #include "services/rq_codec.h"
 
-GameServer::GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, int32_t decryptKey, LogLine log)
+GameServer::GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, int32_t decryptKey,
+                       LogLine log)
     : _dispatcher(dispatcher), _encryptKey(encryptKey), _decryptKey(decryptKey), _log(std::move(log)) {
     _server.set_payload_max_length(MAX_BODY);
-    // Short keep-alive and read time-outs: an idle connection would otherwise hold a worker, and Stop, for seconds.
+    // Short keep-alive and read time-outs: an idle connection would otherwise hold a worker, and Stop, for
+    // seconds.
     _server.set_keep_alive_timeout(1);
     _server.set_read_timeout(5, 0);
-    _server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+    _server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Serve(request, response);
+    });
 }
 
 int GameServer::Bind(const std::string& host, int port) {
@@ -33,10 +37,12 @@ void GameServer::Stop() {
 
 void GameServer::Serve(const httplib::Request& request, httplib::Response& response) {
     const auto start = std::chrono::steady_clock::now();
-    const RequestDispatcher::Outcome outcome = _dispatcher.Handle(RqCodec::DecryptRequest(request.body, _encryptKey));
-    response.set_content(RqCodec::EncryptAnswer(engine::DumpJson(outcome.answer), _decryptKey), "application/json");
+    const RequestDispatcher::Outcome outcome =
+        _dispatcher.Handle(RqCodec::DecryptRequest(request.body, _encryptKey));
+    response.set_content(RqCodec::EncryptAnswer(engine::DumpJson(outcome.answer), _decryptKey),
+                         "application/json");
     const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    if (_log)
-        _log(request.remote_addr + " " + outcome.summary + " (" + std::to_string(micros) + " us)");
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    if (_log) _log(request.remote_addr + " " + outcome.summary + " (" + std::to_string(micros) + " us)");
 }

@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
     }
     RequestDispatcher dispatcher(store, *tiers, options->custom, [] { return std::time(nullptr); });
     std::mutex logMutex;
-    GameServer server(dispatcher, *options->encryptKey, *options->decryptKey, [&logMutex](std::string_view line) {
-        std::lock_guard lock(logMutex);
-        std::fprintf(stderr, "game_server: %.*s\n", static_cast<int>(line.size()), line.data());
-    });
+    GameServer server(
+        dispatcher, *options->encryptKey, *options->decryptKey, [&logMutex](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            std::fprintf(stderr, "game_server: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
     const int port = server.Bind(options->host, *options->port);
     if (port < 0) {
         std::fprintf(stderr, "game_server: cannot listen on %s:%d\n", options->host.c_str(), *options->port);

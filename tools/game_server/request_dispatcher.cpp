@@ -18,17 +18,24 @@ constexpr std::size_t kMaxName = 128;
 constexpr std::size_t kMaxInfo = 4096;
 constexpr std::size_t kMaxInfoMembers = 16;
 
-const char* const kPlayerDataKeys[] = {"openid",   "totalcash",        "totalpay",    "loginday", "continuousloginday",
-                                       "videonum", "maxlevel",         "withdrawalrecord", "lastversion", "channel"};
+const char* const kPlayerDataKeys[] = {
+    "openid",   "totalcash", "totalpay",         "loginday",    "continuousloginday",
+    "videonum", "maxlevel",  "withdrawalrecord", "lastversion", "channel"};
 
-Json Code(int32_t ec) { return Json{{"ec", ec}}; }
+Json Code(int32_t ec) {
+    return Json{{"ec", ec}};
+}
 
 int32_t CodeOf(AccountStore::Result result) {
     switch (result) {
-        case AccountStore::Result::Ok: return RequestDispatcher::EC_OK;
-        case AccountStore::Result::UnknownPlayer: return RequestDispatcher::EC_UNKNOWN_PLAYER;
-        case AccountStore::Result::Refused: return RequestDispatcher::EC_REFUSED;
-        case AccountStore::Result::Failed: return RequestDispatcher::EC_FAILED;
+        case AccountStore::Result::Ok:
+            return RequestDispatcher::EC_OK;
+        case AccountStore::Result::UnknownPlayer:
+            return RequestDispatcher::EC_UNKNOWN_PLAYER;
+        case AccountStore::Result::Refused:
+            return RequestDispatcher::EC_REFUSED;
+        case AccountStore::Result::Failed:
+            return RequestDispatcher::EC_FAILED;
     }
     return RequestDispatcher::EC_FAILED;
 }
@@ -49,12 +56,14 @@ std::optional<int32_t> Int(const Json& object, const char* name, int64_t min = 0
 }
 
 // A text member of at most maxLength bytes without control characters (the parser has checked its UTF-8).
-std::optional<std::string> Text(const Json& object, const char* name, std::size_t maxLength, bool allowEmpty = true) {
+std::optional<std::string> Text(const Json& object, const char* name, std::size_t maxLength,
+                                bool allowEmpty = true) {
     const auto it = object.find(name);
     if (it == object.end() || !it->is_string()) return std::nullopt;
     const std::string& text = it->get_ref<const std::string&>();
     if (text.size() > maxLength || (!allowEmpty && text.empty())) return std::nullopt;
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         return std::nullopt;
     return text;
 }
@@ -80,7 +89,8 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
 
 }  // namespace
 
-RequestDispatcher::RequestDispatcher(AccountStore& store, const WithdrawTiers& tiers, CustomValues custom, Clock clock)
+RequestDispatcher::RequestDispatcher(AccountStore& store, const WithdrawTiers& tiers, CustomValues custom,
+                                     Clock clock)
     : _store(store), _tiers(tiers), _custom(std::move(custom)), _clock(std::move(clock)) {}
 
 int64_t RequestDispatcher::DayNumber(std::time_t t) {
@@ -125,12 +135,14 @@ RequestDispatcher::Outcome RequestDispatcher::Handle(std::string_view requestTex
     } else if (*action == "withdraw") {
         out.answer = Withdraw(request, *playerId, out.summary);
     } else if (*action == "getWithdrawConfig") {
-        out.answer = Text(request, "packagename", kMaxName) ? Json{{"ec", EC_OK}, {"withdrawConfig", _tiers.ToAnswer()}}
-                                                            : Code(EC_BAD_REQUEST);
+        out.answer = Text(request, "packagename", kMaxName)
+                         ? Json{{"ec", EC_OK}, {"withdrawConfig", _tiers.ToAnswer()}}
+                         : Code(EC_BAD_REQUEST);
     } else if (*action == "withdrawrecord") {
         out.answer = WithdrawRecord(*playerId);
     } else if (*action == "getLate" || *action == "getAdId") {
-        if (!Text(request, "packagename", kMaxName) || !Text(request, "channel", kMaxName) || !Int(request, "version"))
+        if (!Text(request, "packagename", kMaxName) || !Text(request, "channel", kMaxName) ||
+            !Int(request, "version"))
             out.answer = Code(EC_BAD_REQUEST);
         else if (*action == "getLate")
             out.answer = {{"ec", EC_OK}, {"late", _custom.late}, {"realname", _custom.realName}};
@@ -175,21 +187,31 @@ Json RequestDispatcher::PlayerData(const Json& request, int32_t playerId) const 
     Account account;
     std::vector<int32_t> taken;
     if (const auto r = _store.Find(playerId, account); r != AccountStore::Result::Ok) return Code(CodeOf(r));
-    if (const auto r = _store.TakenTiers(playerId, taken); r != AccountStore::Result::Ok) return Code(CodeOf(r));
+    if (const auto r = _store.TakenTiers(playerId, taken); r != AccountStore::Result::Ok)
+        return Code(CodeOf(r));
 
     Json data = Json::object();
     for (const Json& key : keys) {
         if (!key.is_string()) return Code(EC_BAD_REQUEST);
         const std::string& k = key.get_ref<const std::string&>();
-        if (k == "openid") data[k] = account.openId;
-        else if (k == "totalcash") data[k] = account.totalCash;
-        else if (k == "totalpay") data[k] = account.totalPay;
-        else if (k == "loginday") data[k] = account.loginDay;
-        else if (k == "continuousloginday") data[k] = account.continuousLoginDay;
-        else if (k == "videonum") data[k] = account.videoNum;
-        else if (k == "maxlevel") data[k] = account.maxLevel;
-        else if (k == "lastversion") data[k] = account.lastVersion;
-        else if (k == "channel") data[k] = account.channel;
+        if (k == "openid")
+            data[k] = account.openId;
+        else if (k == "totalcash")
+            data[k] = account.totalCash;
+        else if (k == "totalpay")
+            data[k] = account.totalPay;
+        else if (k == "loginday")
+            data[k] = account.loginDay;
+        else if (k == "continuousloginday")
+            data[k] = account.continuousLoginDay;
+        else if (k == "videonum")
+            data[k] = account.videoNum;
+        else if (k == "maxlevel")
+            data[k] = account.maxLevel;
+        else if (k == "lastversion")
+            data[k] = account.lastVersion;
+        else if (k == "channel")
+            data[k] = account.channel;
         else if (k == "withdrawalrecord") {
             // One mark per tier in the order the tiers are listed: the game's tier index.
             Json marks = Json::array();
@@ -210,7 +232,8 @@ Json RequestDispatcher::UploadPlayerData(const Json& request, int32_t playerId) 
     }
     const auto type = Text(request, "type", kMaxName);
     const auto info = Embedded(request, "info", Json::value_t::object);
-    if (!type || (*type != "add" && *type != "replace") || !info || info->empty() || info->size() > kMaxInfoMembers)
+    if (!type || (*type != "add" && *type != "replace") || !info || info->empty() ||
+        info->size() > kMaxInfoMembers)
         return Code(EC_BAD_REQUEST);
     std::vector<std::pair<std::string, int64_t>> values;
     for (auto it = info->begin(); it != info->end(); ++it) {
@@ -229,7 +252,8 @@ Json RequestDispatcher::Withdraw(const Json& request, int32_t playerId, std::str
     if (!type || *type != "cash" || !openId || !Text(request, "packagename", kMaxName) || !tier)
         return Code(EC_BAD_REQUEST);
     const std::time_t now = _clock();
-    const AccountStore::WithdrawOutcome outcome = _store.Withdraw(playerId, *openId, *tier, LocalTimeText(now));
+    const AccountStore::WithdrawOutcome outcome =
+        _store.Withdraw(playerId, *openId, *tier, LocalTimeText(now));
     if (outcome.result != AccountStore::Result::Ok) return Code(CodeOf(outcome.result));
     const auto status = static_cast<int32_t>(outcome.status);
     summary += " degree=" + std::to_string(tier->id) + " -> status=" + std::to_string(status);
@@ -240,7 +264,8 @@ Json RequestDispatcher::Withdraw(const Json& request, int32_t playerId, std::str
 
 Json RequestDispatcher::WithdrawRecord(int32_t playerId) const {
     std::vector<WithdrawalRecord> records;
-    if (const auto r = _store.Records(playerId, records); r != AccountStore::Result::Ok) return Code(CodeOf(r));
+    if (const auto r = _store.Records(playerId, records); r != AccountStore::Result::Ok)
+        return Code(CodeOf(r));
     Json data = Json::array();
     // The record's cash is in yuan, as the record dialog shows it.
     for (const WithdrawalRecord& r : records)

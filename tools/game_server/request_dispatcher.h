@@ -24,10 +24,12 @@ class RequestDispatcher {
 public:
     // Answer codes (`ec`); the game only logs codes other than 0.
     static constexpr int32_t EC_OK = 0;
-    static constexpr int32_t EC_BAD_REQUEST = 1;     // not an object, unknown action, a member missing or out of range
+    static constexpr int32_t EC_BAD_REQUEST =
+        1;  // not an object, unknown action, a member missing or out of range
     static constexpr int32_t EC_UNKNOWN_PLAYER = 2;  // no account with that player id
-    static constexpr int32_t EC_REFUSED = 3;  // a key the server keeps itself, a value beyond its limit, another's WeChat account
-    static constexpr int32_t EC_FAILED = 4;   // the store failed
+    static constexpr int32_t EC_REFUSED =
+        3;  // a key the server keeps itself, a value beyond its limit, another's WeChat account
+    static constexpr int32_t EC_FAILED = 4;  // the store failed
 
     using Clock = std::function<std::time_t()>;
 

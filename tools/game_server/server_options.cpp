@@ -21,7 +21,8 @@ std::optional<int> PortOf(const std::string& url) {
     const std::string authority = url.substr(hostStart, url.find('/', hostStart) - hostStart);
     const auto colon = authority.rfind(':');
     int port = 0;
-    if (colon == std::string::npos || !ParseNumber(authority.substr(colon + 1), port) || port < 1 || port > 65535)
+    if (colon == std::string::npos || !ParseNumber(authority.substr(colon + 1), port) || port < 1 ||
+        port > 65535)
         return std::nullopt;
     return port;
 }
@@ -82,12 +83,17 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             o.tiers = v;
         } else if (arg == "--config" && !v.empty()) {
             o.config = v;
-        } else if ((arg == "--encrypt-key" || arg == "--decrypt-key" || arg == "--late" || arg == "--realname") &&
+        } else if ((arg == "--encrypt-key" || arg == "--decrypt-key" || arg == "--late" ||
+                    arg == "--realname") &&
                    ParseNumber(v, n)) {
-            if (arg == "--encrypt-key") o.encryptKey = n;
-            else if (arg == "--decrypt-key") o.decryptKey = n;
-            else if (arg == "--late") o.custom.late = n;
-            else o.custom.realName = n;
+            if (arg == "--encrypt-key")
+                o.encryptKey = n;
+            else if (arg == "--decrypt-key")
+                o.decryptKey = n;
+            else if (arg == "--late")
+                o.custom.late = n;
+            else
+                o.custom.realName = n;
         } else if (arg == "--adid") {
             auto json = engine::ParseJson(v);
             if (!json) {
@@ -105,7 +111,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
 
 bool ServerOptions::ApplyConfig(std::string& error) {
     if (encryptKey && decryptKey && port) return true;
-    const std::string path = config.empty() ? std::string(BLOCKPUZZLE_SOURCE_ASSETS) + "/config/ConstantSetting.json" : config;
+    const std::string path =
+        config.empty() ? std::string(BLOCKPUZZLE_SOURCE_ASSETS) + "/config/ConstantSetting.json" : config;
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -121,7 +128,8 @@ bool ServerOptions::ApplyConfig(std::string& error) {
     }
     if (!port) port = DEFAULT_PORT;
     if (!encryptKey || !decryptKey) {
-        error = "no scrambling keys: " + path + " has no server.encryptKey and server.decryptKey (32-bit integers), "
+        error = "no scrambling keys: " + path +
+                " has no server.encryptKey and server.decryptKey (32-bit integers), "
                 "and --encrypt-key/--decrypt-key were not both given";
         return false;
     }

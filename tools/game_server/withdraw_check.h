@@ -9,12 +9,12 @@
 // The `status` of a withdraw answer; the game shows a message per refusal.
 enum class WithdrawStatus : int32_t {
     Paid = 0,
-    TierTaken = -1,      // this player has withdrawn the tier already
-    LoginDays = -2,      // too few login days
-    Videos = -3,         // too few videos watched
-    Score = -4,          // accumulated score too low
-    Balance = -5,        // balance below the tier's amount
-    TierBudget = -6,     // the tier's budget for all players is spent
+    TierTaken = -1,   // this player has withdrawn the tier already
+    LoginDays = -2,   // too few login days
+    Videos = -3,      // too few videos watched
+    Score = -4,       // accumulated score too low
+    Balance = -5,     // balance below the tier's amount
+    TierBudget = -6,  // the tier's budget for all players is spent
 };
 
 // What the server knows of the player and the tier when the request comes.

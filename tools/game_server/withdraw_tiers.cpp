@@ -14,7 +14,8 @@ std::optional<int64_t> Count(const engine::Json& tier, const char* name, int64_t
     if (it == tier.end() || !it->is_number_integer()) return std::nullopt;
     if (it->is_number_unsigned()) {
         const uint64_t v = it->get<uint64_t>();
-        return v <= static_cast<uint64_t>(max) ? std::optional<int64_t>(static_cast<int64_t>(v)) : std::nullopt;
+        return v <= static_cast<uint64_t>(max) ? std::optional<int64_t>(static_cast<int64_t>(v))
+                                               : std::nullopt;
     }
     const int64_t v = it->get<int64_t>();
     return v >= 0 && v <= max ? std::optional<int64_t>(v) : std::nullopt;
@@ -52,7 +53,8 @@ std::optional<WithdrawTiers> WithdrawTiers::FromJson(const engine::Json& json, s
         const std::string& key = it.key();
         // The game sends the member's name back as a decimal integer, so only canonical names round-trip.
         int64_t id = 0;
-        const bool canonical = !key.empty() && key.size() <= 9 && key.find_first_not_of("0123456789") == std::string::npos &&
+        const bool canonical = !key.empty() && key.size() <= 9 &&
+                               key.find_first_not_of("0123456789") == std::string::npos &&
                                (key.size() == 1 || key[0] != '0');
         if (canonical) id = std::stoll(key);
         if (!canonical || id < 1 || !seen.insert(static_cast<int32_t>(id)).second) {
@@ -65,12 +67,14 @@ std::optional<WithdrawTiers> WithdrawTiers::FromJson(const engine::Json& json, s
         const auto videos = t.is_object() ? Count(t, "videonumlimiit", kInt) : std::nullopt;
         const auto level = t.is_object() ? Count(t, "levellimit", kInt) : std::nullopt;
         if (!cash || *cash == 0 || !days || !videos || !level) {
-            error = "tier \"" + key + "\" needs a positive whole \"cash\" and whole \"logindaylimit\", \"videonumlimiit\" "
+            error = "tier \"" + key +
+                    "\" needs a positive whole \"cash\" and whole \"logindaylimit\", \"videonumlimiit\" "
                     "and \"levellimit\" of 0 or more";
             return std::nullopt;
         }
-        WithdrawTier tier{static_cast<int32_t>(id), static_cast<int32_t>(*cash), static_cast<int32_t>(*days),
-                          static_cast<int32_t>(*videos), static_cast<int32_t>(*level), std::nullopt};
+        WithdrawTier tier{static_cast<int32_t>(id),     static_cast<int32_t>(*cash),
+                          static_cast<int32_t>(*days),  static_cast<int32_t>(*videos),
+                          static_cast<int32_t>(*level), std::nullopt};
         if (t.contains("budget")) {
             tier.budget = Count(t, "budget", std::numeric_limits<int64_t>::max());
             if (!tier.budget) {
