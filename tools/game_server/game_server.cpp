@@ -1,5 +1,7 @@
 #include "tools/game_server/game_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <thread>
 
@@ -12,15 +14,28 @@ GameServer::GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, 
     // Short keep-alive and read time-outs: an idle connection would otherwise hold a worker, and Stop, for
     // seconds.
     _server.set_keep_alive_timeout(1);
+    // Answers go out as headers and body in two writes; without this each waits on a delayed ACK.
+    _server.set_tcp_nodelay(true);
     _server.set_read_timeout(5, 0);
+    // Each open connection holds a worker while it waits for its next request: enough workers that
+    // a handful of games, each with a few requests in flight, never queue behind idle ones.
+    _server.new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
+    // The library's own options for the listening socket, and a note of it for the longer queue.
+    _server.set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        _listenSocket = sock;
+    });
     _server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Serve(request, response);
     });
 }
 
 int GameServer::Bind(const std::string& host, int port) {
-    if (port == 0) return _server.bind_to_any_port(host);
-    return _server.bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? _server.bind_to_any_port(host) : (_server.bind_to_port(host, port) ? port : -1);
+    // Listening again on the bound socket only lengthens its queue.
+    if (bound > 0 && _listenSocket >= 0) ::listen(_listenSocket, LISTEN_BACKLOG);
+    return bound;
 }
 
 bool GameServer::Listen() {

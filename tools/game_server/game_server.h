@@ -15,6 +15,10 @@
 
 class GameServer {
 public:
+    // Workers, and connections the kernel queues before they are accepted (the library's own queue
+    // of 5 drops the rest, and their clients retry a second later).
+    static constexpr size_t WORKERS = 64;
+    static constexpr int LISTEN_BACKLOG = 128;
     // Longest request body accepted; the game's requests are a few hundred bytes.
     static constexpr std::size_t MAX_BODY = 64 * 1024;
 
@@ -38,4 +42,5 @@ private:
     LogLine _log;
     httplib::Server _server;
     std::atomic<bool> _listenEnded{false};
+    int _listenSocket = -1;
 };

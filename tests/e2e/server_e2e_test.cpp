@@ -1,0 +1,145 @@
+// The game's server client against the reference game server over loopback: login, the player's
+// data merged into the profile, the tiers, a withdrawal paid and a second one refused, the records.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/app/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
+#include "framework/game_tips.h"
+#include "framework/singleton_registry.h"
+#include "framework/tip_text.h"
+#include "engine/ui/label.h"
+#include "rewards/red_pack_manager.h"
+#include "rewards/user_game_data_manager.h"
+#include "services/constant_setting.h"
+#include "services/rq_server_helper.h"
+#include "services/rq_server_manager.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// The reference server on a free loopback port, stopped when the test ends.
+class ReferenceServer {
+public:
+    explicit ReferenceServer(const std::string& db) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(out[1], 1);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            close(out[0]);
+            execl(GAME_SERVER, GAME_SERVER, "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        _out = fdopen(out[0], "r");
+        char line[128] = {};
+        if (_out && std::fgets(line, sizeof line, _out)) {
+            std::string text(line);
+            text.erase(text.find_last_not_of("\r\n") + 1);
+            const std::string prefix = "listening on ";
+            if (text.rfind(prefix, 0) == 0) url = "http://" + text.substr(prefix.size()) + "/";
+        }
+    }
+    ~ReferenceServer() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+        if (_out) std::fclose(_out);
+    }
+    std::string url;
+
+private:
+    pid_t _pid = -1;
+    FILE* _out = nullptr;
+};
+
+class ServerEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VexFramework::SingletonRegistry::ResetAll();
+        engine::Resources::Init("");
+        engine::AppOptions options;
+        options.headless = true;
+        options.fixedDt = 1.0 / 60;
+        options.dataDir = _folder.PathOf("data");
+        _runtime = std::make_unique<engine::Runtime>(options);
+        ASSERT_TRUE(_runtime->Boot());
+    }
+    void TearDown() override {
+        _runtime.reset();
+        VexFramework::SingletonRegistry::ResetAll();
+    }
+    template <class F>
+    bool FramesUntil(F done) {
+        for (int i = 0; i < 1500 && !done(); ++i) {
+            _runtime->GetEngine().Step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    static std::string Toast() {
+        VexFramework::GameTips* tips = VexFramework::GameTips::inst.Get();
+        VexFramework::TipText* tip = tips ? tips->Tip() : nullptr;
+        return tip && tip->tipText ? tip->tipText->Text() : std::string();
+    }
+    testsupport::TempFolder _folder{"server-e2e"};
+    std::unique_ptr<engine::Runtime> _runtime;
+};
+
+TEST_F(ServerEndToEndTest, LoginTiersAndWithdrawals) {
+    ReferenceServer server(_folder.PathOf("server.db"));
+    ASSERT_FALSE(server.url.empty()) << "the reference server did not start";
+    VexFramework::ConstantSetting::Instance()->server.url = server.url;
+    UserGameData& profile = UserGameDataManager::Instance()->data;
+    RedPackManager* redPacks = RedPackManager::Instance();
+
+    RqServerHelper::Login();
+    ASSERT_TRUE(FramesUntil([&] { return profile.playerId != 0 && !redPacks->configs.empty() && redPacks->RecordInits; }));
+    EXPECT_TRUE(redPacks->recordDatas.empty());
+    EXPECT_EQ(profile.loginDay, 1) << "the player data merged into the profile";
+
+    profile.openId = "oTestOpenId000000000000000001";
+    RqServerHelper::BindWechat();
+    const int32_t before = profile.playerId;
+    redPacks->RecordInits = false;
+    ASSERT_TRUE(FramesUntil([&] { return redPacks->RecordInits; })) << "the bind brings the follow-up requests";
+    EXPECT_EQ(profile.playerId, before);
+
+    RqServerHelper::UploadUserData(RqServerHelper::kTotalCash, 500);
+    const WithdrawConfig* first = redPacks->GetCurConfig();
+    ASSERT_NE(first, nullptr);
+    const int32_t cash = first->cash;
+    const int32_t id = std::stoi(first->id);
+    RedPackManager::curGetLv = 1;
+    RqServerHelper::WithdrawCash(id);
+    ASSERT_TRUE(FramesUntil([&] { return Toast() == "提现成功!"; })) << Toast();
+    EXPECT_EQ(profile.totalCash, 500 - cash) << "the server's balance";
+
+    RqServerHelper::WithdrawCash(id);
+    ASSERT_TRUE(FramesUntil([&] { return Toast() == "超过该门槛提现次数上限!"; })) << Toast();
+    EXPECT_EQ(profile.totalCash, 500 - cash);
+
+    redPacks->RecordInits = false;
+    RqServerHelper::GetWithdrawRecord();
+    ASSERT_TRUE(FramesUntil([&] { return redPacks->RecordInits; }));
+    ASSERT_EQ(redPacks->recordDatas.size(), 1u);
+    EXPECT_NEAR(redPacks->recordDatas[0].cash, cash / 100.0, 1e-4);
+    EXPECT_FALSE(redPacks->recordDatas[0].time.empty());
+}
+
+}  // namespace
