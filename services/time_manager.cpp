@@ -324,9 +324,13 @@ void TimeManager::OnDestroy() {
 engine::Routine TimeManager::Refresh() {
     for (;;) {
         {
-            // The client's own time-out keeps a hanging source from freezing Now for good.
-            const engine::HttpResponse answer =
-                co_await engine::Application::Http().Get(ConstantSetting::Instance()->timeServer);
+            // The client's own time-out keeps a hanging source from freezing Now for good. Failures fall
+            // back to the device clock without a word: offline they would fill the log once a second.
+            engine::HttpRequest request;
+            request.url = ConstantSetting::Instance()->timeServer;
+            request.quiet = true;
+            engine::HttpTask task = engine::Application::Http().Send(std::move(request));
+            const engine::HttpResponse answer = co_await std::move(task);
             TakeAnswer(answer);
         }  // the answer and its body go here
         co_await _refreshWait;

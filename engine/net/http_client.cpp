@@ -96,6 +96,7 @@ struct HttpClient::Transfer {
     std::shared_ptr<HttpTask::State> state;
     std::string method;
     std::string url;
+    bool quiet = false;
     // Set when the transfer never reached the multi handle; reported on the next Pump.
     std::string startError;
 
@@ -254,6 +255,7 @@ HttpTask HttpClient::Send(HttpRequest request) {
     transfer->state = state;
     transfer->method = request.method;
     transfer->url = request.url;
+    transfer->quiet = request.quiet;
     transfer->startError = transfer->Start(Multi(_multi), request);
     _transfers.push_back(std::move(transfer));
     return HttpTask(std::move(state));
@@ -291,7 +293,8 @@ void HttpClient::Pump() {
     for (Transfer* transfer : notStarted) {
         HttpResponse failed;
         failed.error = transfer->startError.empty() ? "could not start the transfer" : transfer->startError;
-        Log::Warning("HTTP " + transfer->method + " " + std::string(LoggableUrl(transfer->url)) + ": " + failed.error);
+        if (!transfer->quiet)
+            Log::Warning("HTTP " + transfer->method + " " + std::string(LoggableUrl(transfer->url)) + ": " + failed.error);
         Finish(*transfer, std::move(failed));
     }
     if (_multi == nullptr) {
@@ -331,7 +334,7 @@ void HttpClient::Pump() {
         } else if (status >= 400) {
             response.error = "HTTP " + std::to_string(status);
         }
-        if (!response.error.empty()) {
+        if (!response.error.empty() && !transfer->quiet) {
             Log::Warning("HTTP " + transfer->method + " " + std::string(LoggableUrl(transfer->url)) + ": " +
                          response.error);
         }

@@ -20,6 +20,8 @@ struct HttpRequest {
     std::string body;
     // The whole exchange must finish within this; values that are not positive fall back to the default.
     float timeoutSeconds = DEFAULT_TIMEOUT_SECONDS;
+    // The client writes no log line when this request fails (its caller reports what matters).
+    bool quiet = false;
 };
 
 }  // namespace engine
