@@ -160,15 +160,24 @@ TEST_F(RqServerTest, RequestTextsByteForByte) {
     RqServerHelper::UploadUserData("totalcash", 230);
     client->RequestPlayerData(57);
     client->RequestWithdrawCash(57, "oX", 3);
-    ASSERT_TRUE(FramesUntil([this] { return Received().size() == 5; }));
+    client->RequestBindWechat(57, "oX");
+    client->RequestWithdrawConfig(57);
+    client->RequestWithdrawRecord(57);
+    client->RequestCustomData();
+    ASSERT_TRUE(FramesUntil([this] { return Received().size() == 10; }));
     std::vector<std::string> received = Received();
     std::sort(received.begin(), received.end());
     const std::vector<std::string> expected = {
+        R"({"action":"bindopenid","playerid":57,"openid":"oX"})",
+        R"({"action":"getAdId","packagename":"com.vex.blockpuzzle","channel":"default","version":105})",
+        R"({"action":"getLate","packagename":"com.vex.blockpuzzle","channel":"default","version":105})",
+        R"({"action":"getWithdrawConfig","playerid":57,"packagename":"com.vex.blockpuzzle"})",
         R"({"action":"getplayerdata","playerid":57,"info":"[\"openid\",\"totalcash\",\"totalpay\",\"loginday\",\"continuousloginday\",\"videonum\",\"maxlevel\",\"withdrawalrecord\"]"})",
         R"({"action":"login","playerid":0,"version":105,"channel":"default"})",
         R"({"action":"updateplayerdata","playerid":57,"event":"videonum"})",
         R"({"action":"updateplayerdata","playerid":57,"type":"replace","info":"{\"totalcash\":230}"})",
         R"({"action":"withdraw","playerid":57,"type":"cash","openid":"oX","packagename":"com.vex.blockpuzzle","degree":3})",
+        R"({"action":"withdrawrecord","playerid":57})",
     };
     EXPECT_EQ(received, expected);
     EXPECT_EQ(ContentTypes()[0], "application/octet-stream");
