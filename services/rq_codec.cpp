@@ -1,6 +1,7 @@
 #include "services/rq_codec.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/json.h"
@@ -50,6 +51,57 @@ private:
     bool _opened = false;
 };
 
+// The usual answer holds plain integers, commas and white space only; it is read here without the
+// JSON reader (a dozen times faster). Anything else — a fraction, an exponent, a stray character —
+// leaves it to the full reader, which decides.
+std::optional<std::string> ReadPlainIntegers(std::string_view s) {
+    size_t i = 0;
+    const auto skipSpace = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t')) ++i;
+    };
+    skipSpace();
+    if (i >= s.size() || s[i] != '[') return std::nullopt;
+    ++i;
+    skipSpace();
+    std::string bytes;
+    bytes.reserve(s.size() / 3);
+    if (i < s.size() && s[i] == ']') {
+        ++i;
+    } else {
+        for (;;) {
+            const bool negative = i < s.size() && s[i] == '-';
+            if (negative) ++i;
+            int64_t value = 0;
+            size_t digits = 0;
+            if (i + 1 < s.size() && s[i] == '0' && s[i + 1] >= '0' && s[i + 1] <= '9') return std::nullopt;  // not JSON
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9' && digits <= 10) {
+                value = value * 10 + (s[i++] - '0');
+                ++digits;
+            }
+            if (digits == 0 || digits > 10) return std::nullopt;
+            if (negative) value = -value;
+            if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+                return std::nullopt;
+            if (bytes.size() >= RqCodec::MAX_ANSWER_BYTES) return std::nullopt;
+            bytes.push_back(static_cast<char>(Mask(static_cast<uint32_t>(static_cast<int32_t>(value)))));
+            skipSpace();
+            if (i < s.size() && s[i] == ',') {
+                ++i;
+                skipSpace();
+                continue;
+            }
+            if (i < s.size() && s[i] == ']') {
+                ++i;
+                break;
+            }
+            return std::nullopt;
+        }
+    }
+    skipSpace();
+    if (i != s.size()) return std::nullopt;
+    return bytes;
+}
+
 }  // namespace
 
 std::vector<uint8_t> RqCodec::Encrypt(std::string_view jsonText, int32_t encryptKey) {
@@ -65,9 +117,13 @@ std::string RqCodec::DecryptRequest(std::string_view body, int32_t encryptKey) {
 }
 
 std::optional<std::string> RqCodec::Decrypt(std::string_view bodyText, int32_t decryptKey) {
+    std::optional<std::string> plain = ReadPlainIntegers(bodyText);
     ByteArrayReader reader;
-    if (!engine::Json::sax_parse(bodyText.begin(), bodyText.end(), &reader)) return std::nullopt;
-    std::string& text = reader.bytes;
+    if (!plain) {
+        if (!engine::Json::sax_parse(bodyText.begin(), bodyText.end(), &reader)) return std::nullopt;
+        plain = std::move(reader.bytes);
+    }
+    std::string& text = *plain;
     for (std::size_t k = 0; k < text.size(); ++k)
         text[k] = static_cast<char>(static_cast<uint8_t>(text[k]) ^
                                     Mask(static_cast<uint32_t>(decryptKey) + static_cast<uint32_t>(k)));
