@@ -109,9 +109,11 @@ TEST_F(ServerEndToEndTest, LoginTiersAndWithdrawals) {
     RedPackManager* redPacks = RedPackManager::Instance();
 
     RqServerHelper::Login();
-    ASSERT_TRUE(FramesUntil([&] { return profile.playerId != 0 && !redPacks->configs.empty() && redPacks->RecordInits; }));
+    // The three follow-ups of the login answer come back in any order.
+    ASSERT_TRUE(FramesUntil([&] {
+        return profile.playerId != 0 && profile.loginDay == 1 && !redPacks->configs.empty() && redPacks->RecordInits;
+    })) << "the login, the player data merged into the profile, the tiers and the records";
     EXPECT_TRUE(redPacks->recordDatas.empty());
-    EXPECT_EQ(profile.loginDay, 1) << "the player data merged into the profile";
 
     profile.openId = "oTestOpenId000000000000000001";
     RqServerHelper::BindWechat();
