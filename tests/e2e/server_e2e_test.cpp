@@ -15,6 +15,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "framework/game_tips.h"
 #include "framework/singleton_registry.h"
@@ -122,7 +123,9 @@ TEST_F(ServerEndToEndTest, LoginTiersAndWithdrawals) {
     ASSERT_TRUE(FramesUntil([&] { return redPacks->RecordInits; })) << "the bind brings the follow-up requests";
     EXPECT_EQ(profile.playerId, before);
 
+    engine::LogCapture log;
     RqServerHelper::UploadUserData(RqServerHelper::kTotalCash, 500);
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("上传玩家信息-ec:0"); })) << "the balance is on the server first";
     const WithdrawConfig* first = redPacks->GetCurConfig();
     ASSERT_NE(first, nullptr);
     const int32_t cash = first->cash;
