@@ -26,6 +26,7 @@
 #include "services/constant_setting.h"
 #include "services/rq_server_helper.h"
 #include "services/rq_server_manager.h"
+#include "tests/support/headless_runtime.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -72,23 +73,16 @@ private:
 class ServerEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VexFramework::SingletonRegistry::ResetAll();
-        engine::Resources::Init("");
-        engine::AppOptions options;
-        options.headless = true;
-        options.fixedDt = 1.0 / 60;
-        options.dataDir = _folder.PathOf("data");
-        _runtime = std::make_unique<engine::Runtime>(options);
-        ASSERT_TRUE(_runtime->Boot());
+        _runtime = std::make_unique<testsupport::HeadlessRuntime>(_folder.PathOf("data"));
+        ASSERT_TRUE(_runtime->booted);
     }
     void TearDown() override {
         _runtime.reset();
-        VexFramework::SingletonRegistry::ResetAll();
     }
     template <class F>
     bool FramesUntil(F done) {
         for (int i = 0; i < 1500 && !done(); ++i) {
-            _runtime->GetEngine().Step(1.0 / 60);
+            _runtime->Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
@@ -99,7 +93,7 @@ protected:
         return tip && tip->tipText ? tip->tipText->Text() : std::string();
     }
     testsupport::TempFolder _folder{"server-e2e"};
-    std::unique_ptr<engine::Runtime> _runtime;
+    std::unique_ptr<testsupport::HeadlessRuntime> _runtime;
 };
 
 TEST_F(ServerEndToEndTest, LoginTiersAndWithdrawals) {

@@ -24,6 +24,7 @@
 #include "services/rq_codec.h"
 #include "services/rq_server_helper.h"
 #include "services/rq_server_manager.h"
+#include "tests/support/headless_runtime.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -47,14 +48,8 @@ public:
 class RqServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VexFramework::SingletonRegistry::ResetAll();
-        engine::Resources::Init("");
-        engine::AppOptions options;
-        options.headless = true;
-        options.fixedDt = 1.0 / 60;
-        options.dataDir = _folder.PathOf("data");
-        _runtime = std::make_unique<engine::Runtime>(options);
-        ASSERT_TRUE(_runtime->Boot());
+        _runtime = std::make_unique<testsupport::HeadlessRuntime>(_folder.PathOf("data"));
+        ASSERT_TRUE(_runtime->booted);
         client = RqServerManager::Instance();
         listener = std::make_shared<RecordingListener>();
         client->Init(listener);
@@ -65,11 +60,8 @@ protected:
             _thread.join();
         }
         _runtime.reset();
-        VexFramework::SingletonRegistry::ResetAll();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) _runtime->GetEngine().Step(1.0 / 60);
-    }
+    void Frames(int n) { _runtime->Frames(n); }
     // Pumps frames until the condition holds (a loopback answer takes a few milliseconds).
     template <class F>
     bool FramesUntil(F done, int cap = 600) {
@@ -119,7 +111,7 @@ protected:
 
 private:
     testsupport::TempFolder _folder{"rq"};
-    std::unique_ptr<engine::Runtime> _runtime;
+    std::unique_ptr<testsupport::HeadlessRuntime> _runtime;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     std::mutex _mutex;

@@ -17,6 +17,7 @@
 #include "framework/singleton_registry.h"
 #include "services/track_helper.h"
 #include "services/tracking_manager.h"
+#include "tests/support/headless_runtime.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -26,20 +27,13 @@ using VexFramework::TrackingManager;
 class TrackingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        VexFramework::SingletonRegistry::ResetAll();
-        engine::Resources::Init("");
-        engine::AppOptions options;
-        options.headless = true;
-        options.fixedDt = 1.0 / 60;
-        options.dataDir = _folder.PathOf("data");
-        _runtime = std::make_unique<engine::Runtime>(options);
-        ASSERT_TRUE(_runtime->Boot());
+        _runtime = std::make_unique<testsupport::HeadlessRuntime>(_folder.PathOf("data"));
+        ASSERT_TRUE(_runtime->booted);
         _log = std::make_unique<engine::LogCapture>();
     }
     void TearDown() override {
         _log.reset();
         _runtime.reset();
-        VexFramework::SingletonRegistry::ResetAll();
     }
     // The analytics lines logged since the last call.
     std::vector<std::string> TakeRecords() {
@@ -61,7 +55,7 @@ class TrackingTest : public ::testing::Test {
     }
 
     testsupport::TempFolder _folder{"tracking"};
-    std::unique_ptr<engine::Runtime> _runtime;
+    std::unique_ptr<testsupport::HeadlessRuntime> _runtime;
     std::unique_ptr<engine::LogCapture> _log;
 };
 
