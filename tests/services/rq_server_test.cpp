@@ -25,6 +25,7 @@
 #include "services/rq_server_helper.h"
 #include "services/rq_server_manager.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/refusing_port.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -289,7 +290,8 @@ TEST_F(RqServerTest, ASlowAnswerTimesOut) {
 }
 
 TEST_F(RqServerTest, AnUnreachableServerIsLoggedOnly) {
-    VexFramework::ConstantSetting::Instance()->server.url = "http://127.0.0.1:1/api";
+    testsupport::RefusingPort down;
+    VexFramework::ConstantSetting::Instance()->server.url = "http://127.0.0.1:" + std::to_string(down.Port()) + "/api";
     engine::LogCapture log;
     client->RequestWithdrawRecord(3);
     ASSERT_TRUE(FramesUntil([&] { return log.Contains("action:\"withdrawrecord\", errorMsg:"); }));

@@ -23,6 +23,7 @@
 #include "framework/daily_clock.h"
 #include "services/constant_setting.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/refusing_port.h"
 
 namespace VexFramework {
 namespace {
@@ -78,30 +79,7 @@ private:
     Answer _answer;
 };
 
-// A port that is bound but never listens, so connecting is refused: a time source that is down.
-class RefusingPort {
-public:
-    RefusingPort() {
-        _fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (_fd >= 0 && bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            _port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() {
-        if (_fd >= 0) close(_fd);
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
-
-private:
-    int _fd = -1;
-    int _port = 0;
-};
+using testsupport::RefusingPort;
 
 class TimeManagerTest : public FrameworkFixture {
 protected:
@@ -183,7 +161,7 @@ TEST_F(TimeManagerTest, EachAnswerSetsNowFromItsDateHeaderOrTheDeviceClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         source.Set(c.answer);
-        ConstantSetting::Instance()->timeServer = c.down ? downPort.Url() : source.Url();
+        ConstantSetting::Instance()->timeServer = c.down ? "http://127.0.0.1:" + std::to_string(downPort.Port()) + "/" : source.Url();
         engine::LogCapture log;
         const DateTime before = DateTime::LocalNow();
         ASSERT_TRUE(AwaitRefresh());

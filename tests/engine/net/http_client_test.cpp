@@ -3,6 +3,7 @@
 #include "engine/net/http_client.h"
 
 #include "engine/core/log.h"
+#include "tests/support/refusing_port.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -133,34 +134,7 @@ private:
     std::vector<Received> _received;
 };
 
-// A port that is bound but never listens: connecting is refused, and nobody else can take it meanwhile.
-class RefusingPort {
-public:
-    RefusingPort() {
-        _fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (_fd >= 0 && bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            _port = ntohs(address.sin_port);
-        }
-    }
-    ~RefusingPort() {
-        if (_fd >= 0) {
-            close(_fd);
-        }
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-
-    int Port() const { return _port; }
-
-private:
-    int _fd = -1;
-    int _port = 0;
-};
+using testsupport::RefusingPort;
 
 // Runs "frames" (Pump, then a 1 ms nap) until done() holds or the deadline passes; returns the frames run.
 template <typename Done>
