@@ -86,6 +86,30 @@ BENCHMARK(BM_UpdateGroupStatusEmpty);
 BENCHMARK(BM_UpdateGroupStatusHalfFull);
 BENCHMARK(BM_UpdateGroupStatusNearlyFull);
 
+// One frame's drag step of a big L over a half-full board, the target changing every step (drop
+// markers, colours restored, the clear preview) — the board's work while a finger moves.
+void BM_DragStepNewTarget(benchmark::State& state) {
+    Board board;
+    board.Fill(HALF);
+    board.field->SpawnGroupForce(0, 35, BlockColorType::blue);
+    BlockGroup* piece = board.field->_cubeGroups[0].Get();
+    board.Frames(1);
+    piece->Larger();
+    const engine::Vec3 a = board.field->SquareAt(3, 3)->GetTransform()->Position();
+    const engine::Vec3 b = board.field->SquareAt(3, 4)->GetTransform()->Position();
+    bool flip = false;
+    board.field->OnGroupDrag(piece);  // warm
+    const long before = g_allocations;
+    for (auto _ : state) {
+        piece->GetTransform()->SetPosition(flip ? a : b);
+        flip = !flip;
+        board.field->OnGroupDrag(piece);
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DragStepNewTarget);
+
 // A vertical four dropped into column 0 completes rows 0 to 3; the sweep and the check half a
 // second later run at the fixed step (31 frames). The board is laid out again between drops.
 void BM_DropFourLinesToTheEndOfTheSweep(benchmark::State& state) {
