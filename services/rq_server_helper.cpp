@@ -137,12 +137,12 @@ void RqServerHelper::OnWithdrawConfig(const Json& data) {
     if (!redPacks || !data.is_object()) return;
     redPacks->configs.clear();
     for (auto it = data.begin(); it != data.end(); ++it) {
-        if (!it.value().is_object()) {
-            engine::Log::Warning("server: tier " + it.key() + " is not an object; ignored");
-            continue;
-        }
+        // Every member is a tier, in the server's order (the withdrawal marks follow that order);
+        // a tier that is not an object has all its limits at 0.
+        if (!it.value().is_object()) engine::Log::Warning("server: tier " + it.key() + " is not an object");
         const Json& tier = it.value();
         auto whole = [&tier](const char* name) {
+            if (!tier.is_object()) return 0;
             const auto member = tier.find(name);
             return member == tier.end() ? 0 : RqServerManager::WholeNumber(*member).value_or(0);
         };
@@ -161,8 +161,11 @@ void RqServerHelper::OnWithdrawRecord(const Json& data) {
     if (!redPacks || !data.is_array()) return;
     redPacks->recordDatas.clear();
     for (const Json& item : data) {
-        if (!item.is_object()) continue;
         WithdrawRecordData record;
+        if (!item.is_object()) {
+            redPacks->recordDatas.push_back(record);
+            continue;
+        }
         if (auto m = item.find("cash"); m != item.end() && m->is_number()) record.cash = m->get<float>();
         if (auto m = item.find("insertTime"); m != item.end() && m->is_string()) record.time = m->get<std::string>();
         if (auto m = item.find("status"); m != item.end()) record.status = RqServerManager::WholeNumber(*m).value_or(0);

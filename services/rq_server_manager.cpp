@@ -70,7 +70,8 @@ std::string RqServerManager::MD5Encrypt(std::string_view strText) {
     return out;
 }
 
-std::string RqServerManager::CreateGetData(std::string_view url, const std::map<std::string, std::string>& form) {
+std::string RqServerManager::CreateGetData(std::string_view url,
+                                           const std::vector<std::pair<std::string, std::string>>& form) {
     std::string query;
     for (const auto& [key, value] : form) query += key + "=" + value + "&";
     if (!query.empty()) query.pop_back();
@@ -158,7 +159,8 @@ engine::Routine RqServerManager::RequestRoutine(Json request, Handler handler) {
     }
     const std::optional<std::string> text = Decrypt(answer.body);
     if (!text) {
-        engine::Log::Info("action:" + action + ", errorMsg:the answer is not an array of byte values");
+        // Not an array of byte values: nothing to unscramble, and no handler.
+        engine::Log::Info("action:" + action + ", data:");
         co_return;
     }
     engine::Log::Info("action:" + action + ", data:" + *text);
@@ -209,7 +211,7 @@ void RqServerManager::OnPlayerDataAnswer(const Json& answer) {
 void RqServerManager::OnUploadAnswer(const Json& answer) {
     const auto ecMember = answer.find("ec");
     if (ecMember == answer.end()) return;
-    if (const auto ec = WholeNumber(*ecMember)) LogCode("上传玩家信息-ec:", *ec);
+    if (const auto ec = WholeNumber(*ecMember); ec && *ec == 0) LogCode("上传玩家信息-ec:", 0);
 }
 
 void RqServerManager::OnWithdrawAnswer(const Json& answer) {
@@ -225,9 +227,10 @@ void RqServerManager::OnWithdrawAnswer(const Json& answer) {
         } else if (it.key() == "status") {
             status = WholeNumber(it.value()).value_or(0);
         } else if (it.key() == "totalcash" && it.value().is_number()) {
-            // Single precision, as the balance has always been read; out of range reads as none.
-            const double fen = static_cast<double>(it.value().get<float>()) * 100;
-            balance = std::isfinite(fen) && std::fabs(fen) < 2.0e9 ? static_cast<int32_t>(std::trunc(fen)) : 0;
+            // Multiplied in single precision, as the balance has always been read (0.57 gives 57);
+            // out of range reads as none.
+            const float fen = it.value().get<float>() * 100.0f;
+            balance = std::isfinite(fen) && std::fabs(fen) < 2.0e9f ? static_cast<int32_t>(std::trunc(fen)) : 0;
         } else if (it.key() == "orderid" && it.value().is_string()) {
             orderId = it.value().get<std::string>();
         }

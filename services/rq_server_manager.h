@@ -43,7 +43,8 @@ public:
     static std::vector<uint8_t> Encrypt(std::string_view jsonStr);
     static std::optional<std::string> Decrypt(std::string_view str);
     static std::string MD5Encrypt(std::string_view strText);
-    static std::string CreateGetData(std::string_view url, const std::map<std::string, std::string>& form);
+    // url?key=value&… with the pairs in the caller's order, unescaped.
+    static std::string CreateGetData(std::string_view url, const std::vector<std::pair<std::string, std::string>>& form);
 
     void RequestLogin(int32_t playerId);
     void RequestBindWechat(int32_t playerId, std::string_view openId);

@@ -137,7 +137,7 @@ TEST(RqCodecTest, MasksFollowTheLengthAndTheIndex) {
 TEST(RqServerHelpersTest, DigestQueryAndVersion) {
     EXPECT_EQ(RqServerManager::MD5Encrypt(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(RqServerManager::MD5Encrypt("红包"), "4dfa3b47e701c7581cb8dda9c8eadb6f");
-    EXPECT_EQ(RqServerManager::CreateGetData("http://h/a", {{"b", "2"}, {"a", "1"}}), "http://h/a?a=1&b=2");
+    EXPECT_EQ(RqServerManager::CreateGetData("http://h/a", {{"b", "2"}, {"a", "1"}}), "http://h/a?b=2&a=1");
     EXPECT_EQ(RqServerManager::CreateGetData("http://h/a?x=0", {{"a", "1"}}), "http://h/a?x=0&a=1");
     EXPECT_EQ(RqServerManager::CreateGetData("http://h/a", {}), "http://h/a?");
     EXPECT_EQ(RqServerManager::VersionNumber("1.0.5"), 105);
@@ -188,6 +188,7 @@ TEST_F(RqServerTest, AnswerHandlers) {
         {R"({"ec":0})", Login, {"login 0"}},
         {R"({"ec":5,"oldplayerid":12})", Bind, {"bind 12"}},
         {R"({"ec":0,"status":0,"totalcash":1500})", Withdraw, {"cash 0 150000 "}},
+        {R"({"ec":0,"totalcash":0.57})", Withdraw, {"cash 0 57 "}},
         {R"({"ec":0,"status":-5,"orderid":"A1"})", Withdraw, {"cash -5 0 A1"}},
         {R"({"ec":0})", Withdraw, {"cash 0 0 "}},
         {R"({"ec":"0","data":{"maxlevel":5}})", PlayerData, {}},
@@ -238,10 +239,11 @@ TEST_F(RqServerTest, ProfileMergesTheServersValues) {
     helper.OnWithdrawConfig(*engine::ParseJson(
         R"({"2":{"cash":300,"logindaylimit":2,"videonumlimiit":5,"levellimit":100},"1":{"cash":30},"bad":7})"));
     RedPackManager* redPacks = RedPackManager::Instance();
-    ASSERT_EQ(redPacks->configs.size(), 2u);
+    ASSERT_EQ(redPacks->configs.size(), 3u) << "a tier that is not an object keeps its place";
     EXPECT_EQ(redPacks->configs[0].id, "2") << "the server's order";
     EXPECT_EQ(redPacks->configs[0].videoNumLimit, 5);
     EXPECT_EQ(redPacks->configs[1].id, "1");
+    EXPECT_EQ(redPacks->configs[2].cash, 0);
 
     helper.OnWithdrawCash(0, 150000, "");
     EXPECT_EQ(profile.totalCash, 1500);

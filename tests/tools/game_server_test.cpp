@@ -423,7 +423,7 @@ TEST_F(GameServerWire, LoginAssignsIdsAndBindAnswersTheIdToUse) {
     EXPECT_TRUE(other != first && other > 0)
         << "another WeChat account on a bound account gets its own account";
     EXPECT_EQ(Bind(0, "wx_other"), other);
-    EXPECT_EQ(PlayerData(first)["data"]["openid"], "wx_first");
+    EXPECT_EQ(PlayerData(first)["data"]["openid"], "") << "a player id does not give the WeChat id away";
 }
 
 TEST_F(GameServerWire, PlayerDataRoundTripsWithReplaceAddAndVideos) {

@@ -195,7 +195,9 @@ Json RequestDispatcher::PlayerData(const Json& request, int32_t playerId) const 
         if (!key.is_string()) return Code(EC_BAD_REQUEST);
         const std::string& k = key.get_ref<const std::string&>();
         if (k == "openid")
-            data[k] = account.openId;
+            // A player id is no secret (any client can name one), so the bound WeChat id is not handed
+            // out for it; the game never reads this member.
+            data[k] = "";
         else if (k == "totalcash")
             data[k] = account.totalCash;
         else if (k == "totalpay")
