@@ -4,6 +4,7 @@
 #include "engine/animation/skeleton_animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/tween/tweens.h"
 #include "engine/render/sprite_renderer.h"
 #include "framework/pool_manager.h"
 #include "puzzle/square.h"
@@ -44,6 +45,12 @@ void Block::Crush() {
         engine::Destroy(effect->GetGameObject());
         crushEffect = nullptr;
     }
+    // Back to the pool as a plain block: no mark, no scale-in still running, no put-down effect
+    // riding along into its next piece.
+    isPreCrush = false;
+    ParentSquare = nullptr;
+    engine::Tweens::Kill(GetTransform());
+    for (engine::Transform* child : GetTransform()->Children()) engine::Destroy(child->GetGameObject());
     VexFramework::PoolMgrExternal::Recycle(GetGameObject());
 }
 

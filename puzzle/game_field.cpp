@@ -50,6 +50,7 @@ bool FirstPutCourseRunning() {
 void GameField::Awake() {
     inst = this;
     _anchorScratch.reserve(SQUARE_COUNT);
+    _lineScratch.reserve(colMax);
 }
 
 void GameField::OnEnable() {
@@ -317,8 +318,9 @@ void GameField::ClearShadow() {
 
 GameField::SquareMask GameField::TakenSquares() const {
     SquareMask taken = 0;
-    for (size_t id = 0; id < _squares.size() && id < SQUARE_COUNT; ++id) {
-        const Square* square = _squares[id].Get();
+    for (size_t id = 0; id < SQUARE_COUNT; ++id) {
+        // A square that does not exist (a board that could not be built) is never free.
+        const Square* square = id < _squares.size() ? _squares[id].Get() : nullptr;
         if (!square || !square->IsFreeForFit()) taken |= SquareMask(1) << id;
     }
     return taken;
@@ -731,10 +733,10 @@ void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
     std::array<int32_t, 2 * SQUARE_COUNT> preview{};
     size_t previewCount = 0;
     auto lineOnBoard = [this](int32_t first, int32_t stride) {
-        int present = 0;
-        for (int32_t k = 0; k < 9; ++k)
-            if (const Square* square = SquareAt(first + k * stride); square && square->GetBlock()) ++present;
-        return present;
+        _lineScratch.clear();
+        ICrush* temp = nullptr;
+        for (int32_t k = 0; k < 9; ++k) CheckSquareBlock(temp, first + k * stride, _lineScratch);
+        return static_cast<int>(_lineScratch.size());
     };
     auto addLine = [&](int32_t first, int32_t stride) {
         for (int32_t k = 0; k < 9; ++k) {

@@ -155,4 +155,5 @@ private:
     VexFramework::ClassEvent<BlockGroup*>::Token _putToken = 0;
     // Reused by the fit test so that it allocates nothing once warm.
     std::vector<uint8_t> _anchorScratch;
+    std::vector<ICrush*> _lineScratch;  // the clear preview's blocks of one line
 };

@@ -29,6 +29,8 @@ void Square::SpwanBlock(BlockType blockType, BlockColorType blockColorType) {
     t->SetLocalRotation(0);
     t->SetLocalScale({0, 0, 0});
     b->ParentSquare = this;
+    b->isPreCrush = false;
+    b->SetStatus(GroupStatus::Enable);
     b->SetCrushEffectOrder(1);
     b->Init();
     b->SetBlockType(blockType, true);
