@@ -12,11 +12,16 @@
 namespace engine {
 class GameObject;
 }
+class GameField;
 
 class CourseManager : public VexFramework::SimpleSingleton<CourseManager> {
 public:
     ENGINE_COMPONENT(CourseManager)
     static constexpr const char* COURSE_TEMPLATE = "Course";
+    static constexpr int32_t FIRST_PIECE = 7;    // the vertical three
+    static constexpr int32_t SECOND_PIECE = 23;  // the horizontal four
+    static constexpr int32_t FIRST_GIFT_MAX_CASH = 100;  // fen: the gift comes to a balance of at most 1 yuan
+    static constexpr double DEMONSTRATION_DELAY_SECONDS = 1;
 
     engine::Ref<engine::GameObject> course;  // the tutorial visuals, made on first need
     int32_t test = 0;  // next demonstration board of the scripted mode
@@ -31,6 +36,9 @@ public:
     void SpawnCourse();
 
 private:
+    void SetUpFirstBoard(GameField& field);
     engine::Routine PromptRoutine();
+    engine::Routine SecondBoardRoutine();
+    engine::Routine DemonstrationBoardRoutine();
     engine::RoutineHandle _prompt;
 };
