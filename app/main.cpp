@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_director.h"
 #include "app/game_harness.h"
 #include "app/game_scene.h"
 #include "engine/app/application.h"
@@ -33,7 +32,6 @@ int main(int argc, char** argv) {
     VexFramework::RegisterHarnessState();
     game_app::RegisterGameHarness();
     game_app::RegisterGameScene();
-    demo::RegisterDemoScene();
     // The entry mode of the game scene comes from the command line until the login scene sets it.
     GameManager::curStageId = parsed.options.entry;
     engine::Application::AddStartupHook(engine::StartupStage::BeforeFirstScene, [] { VexFramework::TimeManager::Initialize(); });

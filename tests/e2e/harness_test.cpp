@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
+TEST(HarnessTest, AnswersEachLineAndDrivesTheGameScene) {
     const auto dir = e2e::MakeTempDir("harness");
     const auto shot = (dir / "shot.png").string();
     const e2e::GameRun run = e2e::RunGame(
@@ -18,10 +18,10 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
             R"({"cmd":"jump"})",
             R"({"cmd":"frames","n":-1})",
             R"({"cmd":"seconds","s":1.0})",
-            R"({"cmd":"tap","path":"Demo/Board/Cell40"})",
+            R"({"cmd":"tap","path":"Hud/RefreshButton"})",
             R"({"cmd":"press","x":-2.96,"y":3.31,"space":"world"})",
             R"({"cmd":"release","x":-2.96,"y":3.31,"space":"world"})",
-            R"({"cmd":"tap","path":"Hud/TopBar/ColorButton"})",
+            R"({"cmd":"frames","n":2})",
             R"({"cmd":"key","name":"back"})",
             R"({"cmd":"pause"})",
             R"({"cmd":"resume"})",
@@ -30,7 +30,7 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
             R"({"cmd":"quit"})",
             R"({"cmd":"frames","n":1})",
         },
-        dir, "--scene Demo");
+        dir);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.answers.size(), 15u) << "one answer a line, nothing after quit";
     EXPECT_EQ(run.answers[0]["ok"], true);
@@ -43,21 +43,21 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheDemoScene) {
     EXPECT_EQ(run.answers[4]["frame"], 63) << "one second at the fixed step of 1/60";
 
     const engine::Json& state = run.answers[12];
-    EXPECT_EQ(state["scene"], "Demo");
-    EXPECT_EQ(state["demo"]["filled"], (engine::Json{40, 0})) << "the tap and the press reached the board";
-    EXPECT_GE(state["demo"]["seconds"].get<int>(), 1) << "the routine counts game seconds";
-    EXPECT_EQ(state["labels"]["Hud/TopBar/Score"], "2");
-    EXPECT_EQ(state["labels"]["Hud/TopBar/ColorButton/Text"], "换颜色") << "user-interface labels are listed";
-    EXPECT_EQ(state["demo"]["color"], 1) << "the tap on the button clicked it";
-    EXPECT_EQ(state["toast"], "下一块：绿色") << "and its toast is up";
+    EXPECT_EQ(state["scene"], "Game");
+    EXPECT_EQ(state["labels"]["Hud/RefreshButton/Count"], "2") << "the tap reached the button: one item spent";
+    EXPECT_EQ(state["labels"]["Hud/CurScore"], "0") << "user-interface labels are listed";
+    EXPECT_EQ(state["save"]["refreshItem"], 1);
+    EXPECT_EQ(state["offer"].size(), 3u) << "the refresh dealt new pieces";
+    for (const auto& square : state["board"]) EXPECT_TRUE(square.is_null()) << "a press on the board places nothing";
     std::vector<std::string> clips;
     for (const auto& sound : state["sounds"]) clips.push_back(sound["clip"]);
-    EXPECT_EQ(clips, (std::vector<std::string>{"BGM_gaming", "game_puzzlesPut", "game_puzzlesPut", "btn"}))
-        << "music from the start, a put-down per filled square, the button's click";
+    EXPECT_EQ(clips, (std::vector<std::string>{"BGM_gaming", "new_game", "btn"}))
+        << "music from the start, the new game, the button's click";
 
     EXPECT_EQ(run.answers[13]["ok"], true);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a real PNG frame";
     EXPECT_TRUE(std::filesystem::exists(dir / "blockpuzzle.log"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "save.db")) << "pause and quit wrote the records";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,6 @@
-// The real binary in a real X11 window (a private Xvfb server): xdotool clicks the demo's colour
-// button, and screenshots of the window before and after show the change; in the game scene it
-// drags a piece from the tray onto the board with the mouse.
+// The real binary in a real X11 window (a private Xvfb server): xdotool clicks the refresh button,
+// and screenshots of the window before and after show new pieces; it drags a piece from the tray
+// onto the board with the mouse.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -134,13 +134,13 @@ private:
     FILE* _game = nullptr;
 };
 
-TEST(WindowTest, ClickingTheButtonInARealWindowChangesThePicture) {
+TEST(WindowTest, ClickingTheRefreshButtonInARealWindowChangesThePicture) {
     if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
     XServer x;
     ASSERT_TRUE(x.Start());
     const fs::path dir = e2e::MakeTempDir("window");
     const std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
-    WindowedGame game(x, dir, "--scene Demo",
+    WindowedGame game(x, dir, "",
                       {R"({"cmd":"frames","n":5})", R"({"cmd":"screenshot","path":")" + before + "\"}",
                        R"({"cmd":"wait","s":6})", R"({"cmd":"screenshot","path":")" + after + "\"}",
                        R"({"cmd":"state"})"});
@@ -149,18 +149,23 @@ TEST(WindowTest, ClickingTheButtonInARealWindowChangesThePicture) {
     std::string output = game.ReadLine() + "\n";
     output += game.ReadLine() + "\n";
     ASSERT_TRUE(game.FindWindow()) << "no window appeared";
-    game.Xdotool("mousemove --window " + game.id + " " + game.Pixel(560, 198) + " click 1");  // the colour button
+    game.Xdotool("mousemove --window " + game.id + " " + game.Pixel(635, 1195) + " click 1");  // the refresh button
     output += game.ReadRest();
-    EXPECT_NE(output.find("\"color\":1"), std::string::npos) << "the click reached the button: " << output;
+    EXPECT_NE(output.find("\"Hud/RefreshButton/Count\":\"2\""), std::string::npos)
+        << "the click reached the button: " << output;
 
     SDL_Surface* a = IMG_Load(before.c_str());
     SDL_Surface* b = IMG_Load(after.c_str());
     ASSERT_TRUE(a && b) << "both screenshots were written";
-    // The swatch beside the button turned from blue to green.
-    const int sx = 420 * a->w / 720, sy = 198 * a->h / 1280;
-    const SDL_Color was = PixelOf(a, sx, sy), now = PixelOf(b, sx, sy);
-    EXPECT_GT(was.b, was.g) << "blue before";
-    EXPECT_GT(now.g, now.b) << "green after";
+    // The tray shows other pieces now: some pixel of the tray row changed.
+    bool changed = false;
+    for (int px = 20; px < 700 && !changed; px += 4)
+        for (int py = 1040; py < 1150 && !changed; py += 4) {
+            const SDL_Color was = PixelOf(a, px * a->w / 720, py * a->h / 1280);
+            const SDL_Color now = PixelOf(b, px * b->w / 720, py * b->h / 1280);
+            changed = was.r != now.r || was.g != now.g || was.b != now.b;
+        }
+    EXPECT_TRUE(changed) << "new pieces in the tray";
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
     fs::remove_all(dir);
