@@ -84,7 +84,7 @@ void GameDataManager::CheckOver(bool hasEnableGroup, bool isRevialGiveup) {
 void GameDataManager::OnRevival() { PresentRevival(false); }
 
 void GameDataManager::PresentRevival(bool declineWithoutDialog) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::game_over);
+    SoundManager::Play(SoundType::game_over);
     ShowTip(GameShowTipsType::Over);
     StartRoutine(RevivalOfferRoutine(declineWithoutDialog));
 }

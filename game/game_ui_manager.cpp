@@ -39,9 +39,6 @@ void SetShown(engine::Component* component, bool shown) {
     if (component) component->GetGameObject()->SetActive(shown);
 }
 
-void PlaySound(SoundType sound) {
-    if (SoundManager* manager = SoundManager::Instance()) manager->PlaySound(sound);
-}
 }  // namespace
 
 void GameUIManager::Awake() {
@@ -90,7 +87,7 @@ void GameUIManager::SetCurScore(int score, int addScore) {
     StartCount(_topCount, topScore, score - addScore, score);
 
     if (!isShowTopScoreAnim && best != 0) {
-        PlaySound(SoundType::refreshTopScore);
+        SoundManager::Play(SoundType::refreshTopScore);
         if (!refreshTopAnim)
             if (const engine::GameObject* source = refreshTopAnimTemplate.Get()) {
                 engine::GameObject* clone = engine::Instantiate(source, GetTransform());
@@ -289,7 +286,7 @@ void GameUIManager::RefreshItem() {
 }
 
 void GameUIManager::RefreshBlock() {
-    PlaySound(SoundType::btn);
+    SoundManager::Play(SoundType::btn);
     UserGameDataManager* profile = UserGameDataManager::Instance();
     if (!profile) return;
     if (profile->RefreshItemCount() <= 0) {

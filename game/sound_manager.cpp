@@ -44,6 +44,10 @@ void SoundManager::PlayMusic(std::string_view key) {
     source->Play();
 }
 
+void SoundManager::Play(SoundType key) {
+    if (SoundManager* sound = Instance()) sound->PlaySound(key);
+}
+
 void SoundManager::PlaySound(std::string_view key) {
     std::shared_ptr<engine::AudioClip> clip = ClipFor(key);
     engine::AudioSource* source = SoundSource();

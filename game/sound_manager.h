@@ -29,6 +29,8 @@ public:
     void PlayMusic(SoundType key) { PlayMusic(SoundKey(key)); }
     void PlaySound(std::string_view key);
     void PlaySound(SoundType key) { PlaySound(SoundKey(key)); }
+    // PlaySound on the scene's manager (made on first use); nothing without an engine.
+    static void Play(SoundType key);
 
     bool IsTurnOnMusic() const;
     void SetIsTurnOnMusic(bool on);

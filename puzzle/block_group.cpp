@@ -25,9 +25,6 @@ namespace {
 
 bool IsGameing() { return GameDataManager::gameProcess == GameProcess::Gameing; }
 
-void PlaySound(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(type);
-}
 
 // The first-placement tutorial is running now.
 CourseManager* RunningFirstPutCourse() {
@@ -218,7 +215,7 @@ void BlockGroup::OnMouseDown() {
     // A fly-back still running stops at its start; the first drag step moves the piece to the finger.
     _flyBack.Rewind();
     _flyBack.Kill();
-    PlaySound(SoundType::game_puzzlesCatch);
+    SoundManager::Play(SoundType::game_puzzlesCatch);
     SetHandMode();
     tempUpPos = IsRegularDrag() ? 0.35f : Data.row * 0.3f + 1;
     Larger();
@@ -258,7 +255,7 @@ void BlockGroup::OnMouseUp() {
         ResetPosition();
         GroupPutExtraEvent.Raise(this, Slot(), false);
     } else {
-        PlaySound(SoundType::game_puzzlesPut);
+        SoundManager::Play(SoundType::game_puzzlesPut);
         GroupPutEvent.Raise(this);  // the board takes the blocks and destroys this piece's object
     }
     isDrag = false;

@@ -33,9 +33,6 @@ GameSaveData* SaveData() {
     return manager ? &manager->data : nullptr;
 }
 
-void PlaySound(SoundType type) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(type);
-}
 
 bool FirstPutCourseRunning() {
     CourseManager* course = CourseManager::Instance();
@@ -451,18 +448,18 @@ void GameField::SoundAndShow() {
         if (hud) hud->SetShowTips(type);
     };
     if (lines == 1) {
-        PlaySound(SoundType::game_eliminate1);
+        SoundManager::Play(SoundType::game_eliminate1);
     } else if (lines == 2) {
-        PlaySound(SoundType::lotsEliminate1);
-        PlaySound(SoundType::game_eliminate2);
+        SoundManager::Play(SoundType::lotsEliminate1);
+        SoundManager::Play(SoundType::game_eliminate2);
         tip(GameShowTipsType::Eliminate2);
     } else if (lines == 3) {
-        PlaySound(SoundType::lotsEliminate2);
-        PlaySound(SoundType::game_eliminate3);
+        SoundManager::Play(SoundType::lotsEliminate2);
+        SoundManager::Play(SoundType::game_eliminate3);
         tip(GameShowTipsType::Eliminate3);
     } else if (lines >= 4) {
-        PlaySound(SoundType::lotsEliminate3);
-        PlaySound(SoundType::game_eliminate3);
+        SoundManager::Play(SoundType::lotsEliminate3);
+        SoundManager::Play(SoundType::game_eliminate3);
         tip(GameShowTipsType::EliminateMany);
     }
 }
@@ -565,6 +562,16 @@ BlockGroup* GameField::CreatePiece(size_t slot, const BlockGroupData& data, Bloc
     return group;
 }
 
+void GameField::OfferShapes(const std::vector<BlockGroupData>& shapes) {
+    for (size_t slot = 0; slot < touchFields.size() && slot < 3 && slot < shapes.size(); ++slot) {
+        engine::Transform* field = touchFields[slot].Get();
+        if (!field || field->ChildCount() > 0) continue;
+        BlockGroup* group = CreatePiece(slot, shapes[slot], RandomGameColor());
+        auto empty = std::find_if(_cubeGroups.begin(), _cubeGroups.end(), [](const auto& ref) { return !ref; });
+        if (group && empty != _cubeGroups.end()) *empty = group;
+    }
+}
+
 void GameField::SpawnGroups() {
     DestroyOfferedPieces();
     AutoSpawnGroup();
@@ -572,14 +579,7 @@ void GameField::SpawnGroups() {
 
 void GameField::AutoSpawnGroup() {
     PadOfferList();
-    const std::vector<BlockGroupData> drawn = GetFakeRandomVaildBlocks();
-    for (size_t slot = 0; slot < touchFields.size() && slot < 3; ++slot) {
-        engine::Transform* field = touchFields[slot].Get();
-        if (!field || field->ChildCount() > 0 || slot >= drawn.size()) continue;
-        BlockGroup* group = CreatePiece(slot, drawn[slot], RandomGameColor());
-        auto empty = std::find_if(_cubeGroups.begin(), _cubeGroups.end(), [](const auto& ref) { return !ref; });
-        if (group && empty != _cubeGroups.end()) *empty = group;
-    }
+    OfferShapes(GetFakeRandomVaildBlocks());
     UpdateGroupStatus(true);
     UpdateGroupStatus(false);
     for (const auto& ref : _cubeGroups)
@@ -642,13 +642,7 @@ void GameField::RefreshBlock(bool isRevival) {
     }
     DestroyOfferedPieces();
     PadOfferList();
-    for (size_t slot = 0; slot < touchFields.size() && slot < picks.size(); ++slot) {
-        engine::Transform* field = touchFields[slot].Get();
-        if (!field || field->ChildCount() > 0) continue;
-        BlockGroup* group = CreatePiece(slot, picks[slot], RandomGameColor());
-        auto empty = std::find_if(_cubeGroups.begin(), _cubeGroups.end(), [](const auto& ref) { return !ref; });
-        if (group && empty != _cubeGroups.end()) *empty = group;
-    }
+    OfferShapes(picks);
     HideAllSelected();
     UpdateGroupStatus(false);
 }

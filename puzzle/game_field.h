@@ -140,6 +140,9 @@ private:
     void CheckPutBlock(BlockGroup* group, SquareMask taken);
     // Clones a piece into tray slot `slot`, builds and colours it.
     BlockGroup* CreatePiece(size_t slot, const BlockGroupData& data, BlockColorType color);
+    // Shape i goes to tray slot i when the slot is empty, in one of the game's colours, and takes
+    // the first empty place of the offer list.
+    void OfferShapes(const std::vector<BlockGroupData>& shapes);
     // Destroys the piece in an offer place (with its blocks) and empties the place.
     void RemovePiece(engine::Ref<BlockGroup>& place);
     void DestroyOfferedPieces();

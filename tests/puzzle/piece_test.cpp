@@ -60,9 +60,11 @@ TEST_F(BoardFixture, LiftFollowsTheDragHabit) {
     Pointer(engine::PointerPhase::Move, {slot.x, slot.y + 3.5f, 0});
     Pointer(engine::PointerPhase::Move, {slot.x, slot.y + 3.5f, 0});
     EXPECT_NEAR(piece->Lift(), 2.25f, 1e-4) << "dragged 3.5 above its slot";
+    const engine::Ref<BlockGroup> held(piece);
     Pointer(engine::PointerPhase::Move, {slot.x, -9, 0});  // below the tray, where it cannot land
     Pointer(engine::PointerPhase::Release, {slot.x, -9, 0});
-    ASSERT_TRUE(piece->GetGameObject()->ActiveSelf()) << "it flies back";
+    Frames(1);
+    ASSERT_TRUE(held) << "it flies back instead of landing";
     EXPECT_EQ(piece->tempUpFactor, 0);
 
     UserGameDataManager::Instance()->data.operationHabit = 1;  // regular drag
@@ -155,8 +157,8 @@ TEST_F(BoardFixture, RefreshHintAndOnePlaceHint) {
     Draw({"#########", "#########", "#########", "#########", "#########", "#########", "#########",
           "#########", "########."});
     BlockGroup* a = Offer(0, 1);
-    BlockGroup* b = Offer(1, 4);
-    BlockGroup* c = Offer(2, 4);
+    Offer(1, 4);  // fits nowhere
+    Offer(2, 4);
     field->UpdateGroupStatus(false);
     EXPECT_TRUE(hud->refreshHint->GetGameObject()->ActiveSelf()) << "one of three fits";
     EXPECT_TRUE(a->isHint);
@@ -167,8 +169,6 @@ TEST_F(BoardFixture, RefreshHintAndOnePlaceHint) {
     EXPECT_FALSE(hud->refreshHint->GetGameObject()->ActiveSelf()) << "two of three fit";
     EXPECT_TRUE(a->isHint);
     EXPECT_FALSE(d->isHint) << "only the first in offer order";
-    (void)b;
-    (void)c;
 }
 
 TEST_F(BoardFixture, InterstitialEveryHundredSecondsAfterTheFirstGame) {
