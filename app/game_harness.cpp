@@ -11,12 +11,12 @@
 #include "engine/render/camera.h"
 #include "framework/record_archive.h"
 #include "game/game_data_manager.h"
-#include "game/game_save_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/user_game_data_manager.h"
 
 namespace game_app {
 namespace {
@@ -98,7 +98,7 @@ Vec2 ToScreen(const engine::Camera& camera, Vec3 world) {
 // with the lift it has now.
 Vec3 PieceTarget(const GameField& field, const BlockGroup& group, int row, int col) {
     const engine::Transform* board = field.boardField.Get();
-    const Vec3 local{col * GameField::SPACING - GameField::EDGE, GameField::EDGE - row * GameField::SPACING, 0};
+    const Vec3 local = BoardModel::SquarePosition(row, col);
     const Vec3 square = board ? board->TransformPoint(local) : local;
     const Vec3 topLeft = BlockGroup::LargePosition(0, 0, group.Data.row, group.Data.column);
     return {square.x - topLeft.x, square.y - (topLeft.y + group.NextDragLift()), 0};
@@ -116,7 +116,7 @@ Json Drop(engine::Harness& harness, const Json& request) {
     if (!field || !camera) return engine::Harness::MakeError("no board in this scene");
     const int r = row->get<int>();
     const int c = col->get<int>();
-    if (r < 0 || r >= GameField::rowMax || c < 0 || c >= GameField::colMax)
+    if (!BoardModel::IsSquare(r, c))
         return engine::Harness::MakeError("row and col are 0 to 8");
     engine::Ref<BlockGroup> piece;
     for (const auto& ref : field->_cubeGroups)

@@ -19,6 +19,7 @@
 #include "puzzle/block_group.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
+#include "rewards/reward_dialogs.h"
 
 namespace game_app {
 namespace {
@@ -93,6 +94,7 @@ void BuildScene() {
 
 void RegisterGameScene() {
     RegisterGameTemplates();
+    RewardDialogs::Register();
     Engine::Current()->scenes.AddScene(GAME_SCENE, BuildScene);
 }
 

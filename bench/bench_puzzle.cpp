@@ -20,7 +20,7 @@
 #include "engine/app/application.h"
 #include "engine/storage/save_store.h"
 #include "framework/record_archive.h"
-#include "game/game_save_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
 #include "tests/support/board_world.h"
 
 namespace {

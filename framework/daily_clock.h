@@ -1,6 +1,7 @@
 #pragma once
-// Today's date for values that restart every calendar day. It reads the device's local date until
-// the network clock takes over (it points the provider at its own "today").
+// The time and today's date for values that restart every calendar day or count down to a moment.
+// Both read the device's local clock until the network clock takes over (it points the providers at
+// its own "now" and "today").
 
 #include <functional>
 
@@ -12,8 +13,10 @@ namespace VexFramework {
 class DailyClock {
 public:
     static DateTime Today();
-    // nullptr puts the device's local date back.
+    static DateTime Now();
+    // nullptr puts the device's local clock back.
     static void SetTodayProvider(std::function<DateTime()> provider);
+    static void SetNowProvider(std::function<DateTime()> provider);
 
     // The day rule: a value whose day is not today restarts at `start` (and belongs to today from
     // this read on); then its value.

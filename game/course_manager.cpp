@@ -9,17 +9,16 @@
 #include "framework/template_library.h"
 #include "game/game_manager.h"
 #include "puzzle/block_color_type.h"
-#include "framework/dialog_manager.h"
 #include "game/game_ui_manager.h"
+#include "game/i_game_dialogs.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
-#include "rewards/red_envelope_border_for_first.h"
 #include "services/ad_manager.h"
 #include "services/platform_manager.h"
 #include "services/track_helper.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/user_game_data_manager.h"
 
 namespace {
 
@@ -46,6 +45,8 @@ void SetTouchable(BlockGroup* piece, bool touchable) {
 }
 
 }  // namespace
+
+void CourseManager::OnAwake() { IBoardCourse::inst = this; }
 
 void CourseManager::Inits() {
     GameField* field = GameField::inst.Get();
@@ -133,8 +134,7 @@ void CourseManager::CheckCourseFinish() {
         }
         TrackHelper::Guide(1);
         if (VexFramework::PlatformManager::IsRedPackVersion() && profile->data.totalCash <= FIRST_GIFT_MAX_CASH)
-            if (VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance())
-                dialogs->ShowDialog<RedEnvelopeBorderForFirst>();
+            if (IGameDialogs* dialogs = IGameDialogs::Get()) dialogs->ShowFirstGift();
     }
     profile->Save();
 }

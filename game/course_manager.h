@@ -7,14 +7,15 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "framework/simple_singleton.h"
-#include "game/course_type.h"
+#include "common/course_type.h"
+#include "puzzle/i_board_course.h"
 
 namespace engine {
 class GameObject;
 }
 class GameField;
 
-class CourseManager : public VexFramework::SimpleSingleton<CourseManager> {
+class CourseManager : public VexFramework::SimpleSingleton<CourseManager>, public IBoardCourse {
 public:
     ENGINE_COMPONENT(CourseManager)
     static constexpr const char* COURSE_TEMPLATE = "Course";
@@ -26,13 +27,15 @@ public:
     engine::Ref<engine::GameObject> course;  // the tutorial visuals, made on first need
     int32_t test = 0;  // next demonstration board of the scripted mode
 
+    // Registers with the board as its tutorial.
+    void OnAwake() override;
     void Inits();
-    bool IsCoursePass(CourseType type) const;
+    bool IsCoursePass(CourseType type) const override;
     void PassCourse(CourseType type);
-    bool IsOnCourse(CourseType type);
-    void CheckCourse(bool isCheckNewElement = false);
-    void CheckCourseFinish();
-    void CloseCourse();
+    bool IsOnCourse(CourseType type) override;
+    void CheckCourse(bool isCheckNewElement = false) override;
+    void CheckCourseFinish() override;
+    void CloseCourse() override;
     void SpawnCourse();
 
 private:

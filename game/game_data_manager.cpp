@@ -4,14 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "framework/dialog_manager.h"
-#include "game/game_save_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
 #include "game/game_settings.h"
 #include "game/game_ui_manager.h"
-#include "game/sound_manager.h"
-#include "rewards/pass_border_ui.h"
-#include "rewards/revival_border_ui.h"
-#include "rewards/user_game_data_manager.h"
+#include "game/i_game_dialogs.h"
+#include "services/sound_manager.h"
+#include "player/user_game_data_manager.h"
 #include "services/rq_server_helper.h"
 #include "services/track_helper.h"
 
@@ -21,10 +19,14 @@ void ShowTip(GameShowTipsType type) {
     if (GameUIManager* hud = GameUIManager::inst.Get()) hud->SetShowTips(type);
 }
 
-template <class Dialog>
-Dialog* ShowDialog() {
-    VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance();
-    return dialogs ? dialogs->ShowDialog<Dialog>() : nullptr;
+bool ShowRevivalDialog() {
+    IGameDialogs* dialogs = IGameDialogs::Get();
+    return dialogs && dialogs->ShowRevivalBorder();
+}
+
+bool ShowGameOverDialog() {
+    IGameDialogs* dialogs = IGameDialogs::Get();
+    return dialogs && dialogs->ShowPassBorder();
 }
 
 void UploadTotalScore() {
@@ -36,7 +38,10 @@ void UploadTotalScore() {
 
 GameSaveData& GameDataManager::Data() { return GameSaveDataManager::Instance()->data; }
 
-void GameDataManager::Awake() { inst = this; }
+void GameDataManager::Awake() {
+    inst = this;
+    IBoardFlow::inst = this;
+}
 
 void GameDataManager::Update() { duration += engine::Time::DeltaTime(); }
 
@@ -91,7 +96,7 @@ void GameDataManager::PresentRevival(bool declineWithoutDialog) {
 
 engine::Routine GameDataManager::RevivalOfferRoutine(bool declineWithoutDialog) {
     co_await engine::Wait(TIP_BEFORE_DIALOG_SECONDS);
-    if (ShowDialog<RevivalBorderUI>() || !declineWithoutDialog) co_return;
+    if (ShowRevivalDialog() || !declineWithoutDialog) co_return;
     // NOTE: without the revival dialog nobody can take the offer; it counts as declined.
     engine::Log::Warning("game: no revival dialog; the offer is declined");
     gameProcess = GameProcess::Gameing;
@@ -120,5 +125,5 @@ engine::Routine GameDataManager::GameOverDialogRoutine(bool isRevialGiveup) {
         ShowTip(GameShowTipsType::Over);
         co_await engine::Wait(TIP_BEFORE_DIALOG_SECONDS);
     }
-    if (!ShowDialog<PassBorderUI>()) engine::Log::Warning("game: no game-over dialog to show");
+    if (!ShowGameOverDialog()) engine::Log::Warning("game: no game-over dialog to show");
 }

@@ -6,17 +6,19 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/game_process.h"
+#include "common/game_session.h"
+#include "puzzle/i_board_flow.h"
 
 class GameSaveData;
 
-class GameDataManager : public engine::Component {
+class GameDataManager : public engine::Component, public IBoardFlow {
 public:
     ENGINE_COMPONENT(GameDataManager)
     static constexpr double TIP_BEFORE_DIALOG_SECONDS = 1.5;
 
     static inline engine::Ref<GameDataManager> inst;
-    static inline GameProcess gameProcess = GameProcess::Gameing;
+    // The state of the game in progress (the session's, which the board reads too).
+    static inline GameProcess& gameProcess = GameSession::process;
 
     float duration = 0;  // game time since the scene was loaded; a restart keeps counting
 
@@ -29,12 +31,12 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    void Inits();
+    void Inits() override;
     // Adds to the game's score and to the player's all-time total.
-    void AddScore(int value);
+    void AddScore(int value) override;
     // Raises the best score when beaten, then writes the profile.
-    void RecordTheTop();
-    void CheckOver(bool hasEnableGroup, bool isRevialGiveup = false);
+    void RecordTheTop() override;
+    void CheckOver(bool hasEnableGroup, bool isRevialGiveup = false) override;
     void OnRevival();
     void OnGameFail(bool isRevialGiveup);
 

@@ -3,17 +3,16 @@
 #include "engine/core/time.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/adaptation_manager.h"
-#include "framework/dialog_manager.h"
 #include "game/course_manager.h"
 #include "game/game_data_manager.h"
-#include "game/game_save_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
 #include "game/game_ui_manager.h"
-#include "game/sound_manager.h"
+#include "game/i_game_dialogs.h"
+#include "services/sound_manager.h"
 #include "puzzle/game_field.h"
-#include "rewards/red_envelope_border.h"
-#include "rewards/red_envelope_config_service.h"
-#include "rewards/red_pack_manager.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/red_envelope_config_service.h"
+#include "player/red_pack_manager.h"
+#include "player/user_game_data_manager.h"
 #include "services/ad_manager.h"
 #include "services/platform_manager.h"
 #include "services/track_helper.h"
@@ -68,13 +67,11 @@ void GameManager::Restart() {
         const int32_t wait = RedEnvelopeConfigService::Instance()->redEnvelopeConfig.startRedPackGameTime;
         if (curTime > static_cast<float>(wait)) {
             curTime = 0;
-            VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance();
-            if (RedEnvelopeBorder* envelope = dialogs ? dialogs->ShowDialog<RedEnvelopeBorder>() : nullptr) {
+            if (IGameDialogs* dialogs = IGameDialogs::Get()) {
                 engine::Ref<GameManager> self(this);
-                envelope->SetCloseListener([self] {
+                dialogs->ShowOpeningEnvelope([self] {
                     if (GameManager* manager = self.Get()) manager->ShowAD();
                 });
-                envelope->Init(true);
             }
         }
     } else if (AdManager* ads = AdManager::Instance()) {
@@ -84,6 +81,7 @@ void GameManager::Restart() {
 }
 
 void GameManager::ShowAD() {
-    if (RedEnvelopeBorder::isGet) return;
+    const IGameDialogs* dialogs = IGameDialogs::Get();
+    if (dialogs && dialogs->IsEnvelopeTaken()) return;
     if (AdManager* ads = AdManager::Instance()) ads->ShowOptimizedInter("Restart");
 }

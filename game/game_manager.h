@@ -7,13 +7,15 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "common/game_session.h"
 
 class GameManager : public engine::Component {
 public:
     ENGINE_COMPONENT(GameManager)
 
     static inline engine::Ref<GameManager> inst;
-    static inline int32_t curStageId = 0;
+    // How the scene was entered (the session's, which the board reads too).
+    static inline int32_t& curStageId = GameSession::stageId;
 
     float curTime = 0;  // game time since the scene was loaded or the last opening envelope
 

@@ -16,11 +16,11 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/game_tips.h"
 #include "game/game_manager.h"
-#include "game/game_save_data_manager.h"
-#include "game/sound_manager.h"
+#include "puzzle/game_save_data_manager.h"
+#include "services/sound_manager.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/user_game_data_manager.h"
 
 namespace {
 using engine::Vec3;
@@ -43,6 +43,7 @@ void SetShown(engine::Component* component, bool shown) {
 
 void GameUIManager::Awake() {
     inst = this;
+    IBoardHud::inst = this;
 }
 
 void GameUIManager::Inits() {

@@ -11,8 +11,9 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/game_show_tips_type.h"
 #include "puzzle/block_color_type.h"
+#include "puzzle/game_show_tips_type.h"
+#include "puzzle/i_board_hud.h"
 
 namespace engine {
 class GameObject;
@@ -22,7 +23,7 @@ class SkeletonGraphic;
 class Transform;
 }  // namespace engine
 
-class GameUIManager : public engine::Component {
+class GameUIManager : public engine::Component, public IBoardHud {
 public:
     ENGINE_COMPONENT(GameUIManager)
 
@@ -51,19 +52,19 @@ public:
     void Awake() override;
 
     void Inits();
-    void SetCurScore(int score, int addScore);
+    void SetCurScore(int score, int addScore) override;
     // Decides from the last clear whether the placement's score floats up, and shows it.
-    void ShowCrushScore(BlockColorType color);
+    void ShowCrushScore(BlockColorType color) override;
     void ShowCrushScore(int num, BlockColorType color = BlockColorType::green);
-    void SetShowTips(GameShowTipsType tipsType);
+    void SetShowTips(GameShowTipsType tipsType) override;
     // Counts a label up from startValue to targetValue within about maxDuration seconds.
     static engine::Routine NumAdd(engine::Ref<engine::RichTextLabel> txt, int startValue, int targetValue,
                                   float maxDuration);
     void RefreshItem();
     void RefreshBlock();
     void SetRefreshButton(bool flag);
-    void RefreshHint(bool isActive);
-    void CloseRefreshHint();
+    void RefreshHint(bool isActive) override;
+    void CloseRefreshHint() override;
     void PlayAnimation(engine::SkeletonGraphic* animation, bool loop = false);
     void PlayStartAnim();
     void CloseStartAnim();

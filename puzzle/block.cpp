@@ -39,7 +39,7 @@ void Block::Crush() {
             engine::Destroy(burst, CRUSH_PARTICLE_SECONDS);
         }
     }
-    if (square && square->block.Get() == this) square->block = nullptr;
+    if (square && square->block.Get() == this) square->SetBlock(nullptr);
     isCrushToNull = true;
     if (engine::SkeletonAnimation* effect = crushEffect.Get()) {
         engine::Destroy(effect->GetGameObject());
@@ -80,6 +80,7 @@ void Block::SetStatus(GroupStatus status) {
 
 void Block::SetBlockType(BlockType type, bool isChangeSprite) {
     blockType = type;
+    if (Square* square = ParentSquare.Get(); square && square->block.Get() == this) square->BlockChanged();
     if (type == BlockType::None || !isChangeSprite) return;
     if (engine::SpriteRenderer* renderer = spRenderer.Get()) renderer->sprite = spriteNormal;
 }

@@ -12,23 +12,22 @@
 #include "engine/ui/ui_system.h"
 #include "framework/dialog_manager.h"
 #include "framework/pool_manager.h"
-#include "game/course_manager.h"
-#include "game/game_data_manager.h"
-#include "game/sound_manager.h"
+#include "common/game_session.h"
+#include "player/user_game_data_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/game_field.h"
+#include "puzzle/i_board_course.h"
 #include "puzzle/square.h"
-#include "rewards/user_game_data_manager.h"
 #include "services/ad_mask.h"
+#include "services/sound_manager.h"
 
 namespace {
 
-bool IsGameing() { return GameDataManager::gameProcess == GameProcess::Gameing; }
-
+bool IsGameing() { return GameSession::IsGameing(); }
 
 // The first-placement tutorial is running now.
-CourseManager* RunningFirstPutCourse() {
-    CourseManager* course = CourseManager::Instance();
+IBoardCourse* RunningFirstPutCourse() {
+    IBoardCourse* course = IBoardCourse::inst.Get();
     return course && course->IsOnCourse(CourseType::FirstPut) ? course : nullptr;
 }
 
@@ -76,6 +75,8 @@ void BlockGroup::InitWithData(const BlockGroupData& data) {
             block->SetBlockType(BlockType::Normal, true);
             cubes.push_back(block);
         }
+    _shape = PieceShape{{}, data.row, data.column};
+    for (const auto& ref : cubes) _shape.Add(ref->Delta.row, ref->Delta.col);
     RefreshCubeScale();
 }
 
@@ -221,7 +222,7 @@ void BlockGroup::OnMouseDown() {
     Larger();
     GroupTouchedEvent.Raise(this);
     isDrag = true;
-    if (CourseManager* course = RunningFirstPutCourse()) course->CloseCourse();
+    if (IBoardCourse* course = RunningFirstPutCourse()) course->CloseCourse();
 }
 
 void BlockGroup::OnMouseDrag() {
@@ -251,7 +252,7 @@ void BlockGroup::OnMouseUp() {
     SetCubeAlpha(1);
     SetCubeOrder(0);
     if (!EnablePut()) {
-        if (CourseManager* course = RunningFirstPutCourse()) course->CheckCourse(false);
+        if (IBoardCourse* course = RunningFirstPutCourse()) course->CheckCourse(false);
         ResetPosition();
         GroupPutExtraEvent.Raise(this, Slot(), false);
     } else {

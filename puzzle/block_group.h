@@ -15,6 +15,7 @@
 #include "framework/class_event.h"
 #include "puzzle/block_color_type.h"
 #include "puzzle/block_group_data.h"
+#include "puzzle/board_model.h"
 #include "puzzle/group_status.h"
 #include "puzzle/put_status.h"
 
@@ -92,6 +93,8 @@ public:
     // _putStatus from the target: Vaild with one, NoVaild without.
     void UpdatePutStatus();
     bool HasTarget() const { return !TargetSquares.empty(); }
+    // The blocks as a shape for the fit tests (made with the blocks).
+    const PieceShape& Shape() const { return _shape; }
 
     // The lift added to the large layout's positions now.
     float Lift() const { return tempUpPos + tempUpAddPos * tempUpFactor - 0.35f; }
@@ -118,4 +121,5 @@ private:
     // A dialog or the advertisement mask takes the touch away from the piece.
     bool TouchIsBlocked() const;
     engine::Tween _flyBack;
+    PieceShape _shape;
 };

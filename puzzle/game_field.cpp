@@ -10,21 +10,21 @@
 #include "engine/core/transform.h"
 #include "engine/render/renderable.h"
 #include "engine/animation/skeleton_animation.h"
-#include "game/course_manager.h"
-#include "game/game_data_manager.h"
-#include "game/game_manager.h"
-#include "game/game_save_data_manager.h"
-#include "game/game_ui_manager.h"
-#include "game/sound_manager.h"
-#include "game/utils.h"
+#include "common/game_session.h"
+#include "common/utils.h"
+#include "player/user_game_data_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/block_group_data_service.h"
 #include "puzzle/block_type_ctrl_service.h"
 #include "puzzle/deal_buckets.h"
+#include "puzzle/game_save_data_manager.h"
+#include "puzzle/i_board_course.h"
+#include "puzzle/i_board_flow.h"
+#include "puzzle/i_board_hud.h"
 #include "puzzle/square.h"
-#include "rewards/user_game_data_manager.h"
-#include "services/ad_manager.h"
+#include "services/interstitial_cadence.h"
+#include "services/sound_manager.h"
 
 namespace {
 
@@ -35,9 +35,12 @@ GameSaveData* SaveData() {
 
 
 bool FirstPutCourseRunning() {
-    CourseManager* course = CourseManager::Instance();
+    IBoardCourse* course = IBoardCourse::inst.Get();
     return course && course->IsOnCourse(CourseType::FirstPut);
 }
+
+// The scripted mode deals its fixed list and shows no clear banner.
+bool IsScripted() { return GameSession::stageId < 0; }
 
 }  // namespace
 
@@ -46,8 +49,9 @@ bool FirstPutCourseRunning() {
 
 void GameField::Awake() {
     inst = this;
-    _anchorScratch.reserve(SQUARE_COUNT);
     _lineScratch.reserve(colMax);
+    cadence = GetComponent<InterstitialCadence>();
+    if (!cadence) cadence = GetGameObject()->AddComponent<InterstitialCadence>();
 }
 
 void GameField::OnEnable() {
@@ -73,14 +77,9 @@ void GameField::OnDestroy() {
     if (inst.Get() == this) inst = nullptr;
 }
 
-void GameField::Update() {
-    adCountDown += engine::Time::DeltaTime();
-    if (adCountDown >= adInterval) adIsReady = true;
-}
-
 void GameField::Init() {
     InitBefore();
-    if (GameDataManager* flow = GameDataManager::inst.Get()) flow->Inits();
+    if (IBoardFlow* flow = IBoardFlow::inst.Get()) flow->Inits();
     InitBoard();
     LoadGameData();
     UpdateGroupStatus(false);
@@ -109,10 +108,13 @@ void GameField::InitBoard() {
         for (int32_t col = 0; col < colMax; ++col) {
             Square* square = engine::Instantiate(original, parent);
             if (!square) continue;
-            square->id = row * colMax + col;
+            square->id = BoardModel::SquareId(row, col);
             square->GetGameObject()->SetName("Square" + std::to_string(square->id));
+            square->field = this;
+            _board.SetPresent(square->id, true);
+            square->BlockChanged();
             engine::Transform* t = square->GetTransform();
-            t->SetLocalPosition({col * SPACING - EDGE, EDGE - row * SPACING, 0});
+            t->SetLocalPosition(BoardModel::SquarePosition(row, col));
             t->SetLocalRotation(0);
             t->SetLocalScale(engine::Vec3::One());
             square->Delta = Square::SquareDelta(row, col);
@@ -252,10 +254,7 @@ void GameField::OnGroupDrag(BlockGroup* group) {
 
 void GameField::OnGroupPut(BlockGroup* group) {
     if (GameSaveData* save = SaveData()) ++save->step;
-    if (adIsReady) {
-        adStep = 0;
-        ShowAD();
-    }
+    if (InterstitialCadence* ads = cadence.Get()) ads->OnPut();
     _blockCrushes = BlockCrush();
     for (const auto& ref : group->cubes) {
         Block* block = ref.Get();
@@ -265,7 +264,7 @@ void GameField::OnGroupPut(BlockGroup* group) {
         t->SetParent(square->GetTransform(), false);
         t->SetLocalPosition({0, 0, 0});
         t->SetLocalScale(engine::Vec3::One());
-        square->block = block;
+        square->SetBlock(block);
         square->ShowShadow(false);
         block->SetStatus(GroupStatus::Enable);
         block->SetSpriteOrder(0);
@@ -284,11 +283,12 @@ void GameField::OnGroupPut(BlockGroup* group) {
     engine::Destroy(pieceObject);
 
     GoCrush(group);
-    CourseManager* course = CourseManager::Instance();
+    IBoardCourse* course = IBoardCourse::inst.Get();
     if (course) course->CheckCourseFinish();
     SetBoardBlocksStatus(GroupStatus::Enable);
     if (group->isHint) group->ShowThisBlockSelected(false);
-    if (course && !course->IsCoursePass(CourseType::FirstPut) && GameManager::curStageId > 0) return;
+    // The tutorial lays out its own pieces while it runs.
+    if (course && !course->IsCoursePass(CourseType::FirstPut) && GameSession::stageId > 0) return;
     if (!_cubeGroups.empty()) {
         UpdateGroupStatus(true);
         return;
@@ -300,7 +300,7 @@ void GameField::OnGroupPut(BlockGroup* group) {
 }
 
 bool GameField::ShouldDealEasier() const {
-    if (GameManager::curStageId < 0) return false;
+    if (IsScripted()) return false;
     const GameSaveData* save = SaveData();
     const int32_t score = BlockTypeCtrlService::Instance()->BlockTypeConfig.Score;
     const int32_t difficult = save ? save->difficultScore : 0;
@@ -313,67 +313,41 @@ void GameField::ClearShadow() {
         if (Square* square = ref.Get()) square->ShowShadow(false);
 }
 
-GameField::SquareMask GameField::TakenSquares() const {
-    SquareMask taken = 0;
-    for (size_t id = 0; id < SQUARE_COUNT; ++id) {
-        // A square that does not exist (a board that could not be built) is never free.
-        const Square* square = id < _squares.size() ? _squares[id].Get() : nullptr;
-        if (!square || !square->IsFreeForFit()) taken |= SquareMask(1) << id;
-    }
-    return taken;
-}
+void GameField::CheckPutBlock(BlockGroup* group) { CheckPutBlock(group, _board.Taken()); }
 
-void GameField::CheckPutBlock(BlockGroup* group) { CheckPutBlock(group, TakenSquares()); }
-
-void GameField::CheckPutBlock(BlockGroup* group, SquareMask taken) {
-    const int32_t rows = group->Data.row;
-    const int32_t columns = group->Data.column;
-    // The piece's blocks as bits of a board anchored at (0, 0): anchor (r, c) shifts them by
-    // r × 9 + c, and with anchors limited to the box's reach no block wraps into the next row.
-    SquareMask shape = 0;
-    for (const auto& ref : group->cubes)
-        if (const Block* block = ref.Get())
-            if (block->Delta.row >= 0 && block->Delta.row < rows && block->Delta.col >= 0 && block->Delta.col < columns)
-                shape |= SquareMask(1) << (block->Delta.row * colMax + block->Delta.col);
-
-    _anchorScratch.clear();
-    if (shape != 0)
-        for (int32_t r = 0; r <= rowMax - rows; ++r)
-            for (int32_t c = 0; c <= colMax - columns; ++c)
-                if (((shape << (r * colMax + c)) & taken) == 0) _anchorScratch.push_back(static_cast<uint8_t>(r * colMax + c));
+void GameField::CheckPutBlock(BlockGroup* group, SquareSet taken) {
+    size_t anchors = 0;
+    BoardModel::ForEachAnchor(group->Shape(), taken, [&](int32_t anchor) {
+        _anchorScratch[anchors++] = static_cast<uint8_t>(anchor);
+        return true;
+    });
 
     group->TargetSquares.clear();
-    if (_anchorScratch.empty()) {
+    if (anchors == 0) {
         group->SetStatus(GroupStatus::Disable);
     } else {
         size_t chosen = 0;
-        if (_anchorScratch.size() == 1) {
+        if (anchors == 1) {
             group->SetStatus(GroupStatus::OnlyOne);
         } else {
             group->SetStatus(GroupStatus::Enable);
-            chosen = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_anchorScratch.size())));
+            chosen = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(anchors)));
         }
         const int32_t anchor = _anchorScratch[chosen];
         for (const auto& ref : group->cubes)
             if (const Block* block = ref.Get())
-                group->TargetSquares.emplace_back(_squares[static_cast<size_t>(anchor + block->Delta.row * colMax + block->Delta.col)]);
+                group->TargetSquares.emplace_back(
+                    _squares[static_cast<size_t>(anchor + BoardModel::SquareId(block->Delta.row, block->Delta.col))]);
     }
     group->UpdatePutStatus();
 }
 
 void GameField::ShowAD() {
-    UserGameDataManager* profile = UserGameDataManager::Instance();
-    if (!profile || profile->data.gameCount <= 1) return;  // never in the player's first game
-    adIsReady = false;
-    adCountDown = 0;
-    adStep = 0;
-    if (AdManager* ads = AdManager::Instance()) ads->ShowOptimizedInter("Game");
+    if (InterstitialCadence* ads = cadence.Get()) ads->ShowAD();
 }
 
 void GameField::ResetAD() {
-    adIsReady = false;
-    adCountDown = 0;
-    adStep = 0;
+    if (InterstitialCadence* ads = cadence.Get()) ads->ResetAD();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,52 +372,31 @@ void GameField::GoCrush(BlockGroup* curPutBlock) {
     StartRoutine(CrushUIShow(color));
 }
 
-bool GameField::ScanLine(int32_t first, int32_t stride, std::array<int32_t, 9>& ids) const {
-    int count = 0;
+void GameField::RowCrush() { MarkFullLines(false); }
+
+void GameField::ColCrush() { MarkFullLines(true); }
+
+void GameField::MarkFullLines(bool columns) {
+    // A line is full when each of its nine squares holds a block that counts towards lines.
+    const SquareSet counting = _board.Counting();
+    const uint16_t full = columns ? BoardModel::FullColumns(counting) : BoardModel::FullRows(counting);
     for (int32_t k = 0; k < 9; ++k) {
-        const int32_t id = first + k * stride;
-        const Square* square = SquareAt(id);
-        const Block* block = square ? square->GetBlock() : nullptr;
-        if (!block) break;  // an empty square ends the line
-        if (CountsTowardsLine(block->blockType)) ids[static_cast<size_t>(count++)] = id;
-    }
-    return count == 9;
-}
-
-void GameField::RowCrush() {
-    std::array<int32_t, 9> ids{};
-    for (int32_t row = 0; row < rowMax; ++row) {
-        if (!ScanLine(row * colMax, 1, ids)) continue;
-        ++_blockCrushes.row;
-        for (int32_t id : ids) {
+        if (((full >> k) & 1) == 0) continue;
+        ++(columns ? _blockCrushes.col : _blockCrushes.row);
+        (columns ? BoardModel::Column(k) : BoardModel::Row(k)).ForEach([&](int32_t id) {
             Square* square = SquareAt(id);
             ++square->preCrushCount;
             ++square->preNormalCrushCount;
+            if (columns) square->isColCrush = true;
             square->SetBlockPre(true);
             _crushList.emplace_back(square->GetBlock());
-        }
-    }
-}
-
-void GameField::ColCrush() {
-    std::array<int32_t, 9> ids{};
-    for (int32_t col = 0; col < colMax; ++col) {
-        if (!ScanLine(col, colMax, ids)) continue;
-        ++_blockCrushes.col;
-        for (int32_t id : ids) {
-            Square* square = SquareAt(id);
-            ++square->preCrushCount;
-            ++square->preNormalCrushCount;
-            square->isColCrush = true;
-            square->SetBlockPre(true);
-            _crushList.emplace_back(square->GetBlock());
-        }
+        });
     }
 }
 
 void GameField::SoundAndShow() {
     const int32_t lines = _blockCrushes.row + _blockCrushes.col;
-    GameUIManager* hud = GameUIManager::inst.Get();
+    IBoardHud* hud = IBoardHud::inst.Get();
     auto tip = [hud](GameShowTipsType type) {
         if (hud) hud->SetShowTips(type);
     };
@@ -476,9 +429,9 @@ void GameField::StatisScore(BlockGroup* curPutBlock) {
     const auto blocks = static_cast<int32_t>(curPutBlock->cubes.size());
     _blockCrushes.score = blocks + 9 * lines * lines;
     if (save) save->difficultScore += _blockCrushes.score;
-    GameDataManager* flow = GameDataManager::inst.Get();
+    IBoardFlow* flow = IBoardFlow::inst.Get();
     if (flow) flow->AddScore(_blockCrushes.score);
-    if (GameUIManager* hud = GameUIManager::inst.Get())
+    if (IBoardHud* hud = IBoardHud::inst.Get())
         hud->SetCurScore(save ? save->curScore : _blockCrushes.score, _blockCrushes.score);
     if (flow) flow->RecordTheTop();
 }
@@ -513,8 +466,8 @@ engine::Routine GameField::CrushSquareRoutine(std::vector<engine::Ref<Square>> p
 
 engine::Routine GameField::CrushUIShow(BlockColorType color) {
     co_await engine::NextFrame();
-    if (GameManager::curStageId < 0) co_return;
-    if (GameUIManager* hud = GameUIManager::inst.Get()) hud->ShowCrushScore(color);
+    if (IsScripted()) co_return;
+    if (IBoardHud* hud = IBoardHud::inst.Get()) hud->ShowCrushScore(color);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -590,7 +543,7 @@ void GameField::AutoSpawnGroup() {
 std::vector<BlockGroupData> GameField::GetFakeRandomVaildBlocks() {
     const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
     std::vector<BlockGroupData> result;
-    if (GameManager::curStageId < 0) {
+    if (IsScripted()) {
         // NOTE: the scripted list starts over when the queue runs short, so the mode never runs dry.
         if (testBlock.size() < 3) testBlock.insert(testBlock.end(), blocks.begin(), blocks.end());
         for (int k = 0; k < 3 && !testBlock.empty(); ++k) {
@@ -648,21 +601,12 @@ void GameField::RefreshBlock(bool isRevival) {
 }
 
 bool GameField::CheckBlockCanCrush(const BlockGroupData& data) const {
-    SquareMask shape = 0;
-    for (int32_t i = 0; i < data.row; ++i)
-        for (int32_t j = 0; j < data.column; ++j)
-            if (data.IsBlock(i, j)) shape |= SquareMask(1) << (i * colMax + j);
-    if (shape == 0) return false;
-    const SquareMask taken = TakenSquares();
-    for (int32_t r = 0; r <= rowMax - data.row; ++r)
-        for (int32_t c = 0; c <= colMax - data.column; ++c)
-            if (((shape << (r * colMax + c)) & taken) == 0) return true;
-    return false;
+    return BoardModel::Fits(PieceShape::Of(data), _board.Taken());
 }
 
 void GameField::UpdateGroupStatus(bool isCheckData) {
     bool anyPlayable = false;
-    const SquareMask taken = TakenSquares();
+    const SquareSet taken = _board.Taken();
     for (const auto& ref : _cubeGroups)
         if (BlockGroup* group = ref.Get()) {
             CheckPutBlock(group, taken);
@@ -671,7 +615,7 @@ void GameField::UpdateGroupStatus(bool isCheckData) {
     CheckRefreshHint();
     if (anyPlayable || !isCheckData) return;
     engine::Log::Info("no valid group!");
-    if (GameDataManager* flow = GameDataManager::inst.Get()) flow->CheckOver(false, false);
+    if (IBoardFlow* flow = IBoardFlow::inst.Get()) flow->CheckOver(false, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,7 +629,7 @@ void GameField::CheckRefreshHint() {
             ++offered;
             if (group->Status == GroupStatus::Disable) ++disabled;
         }
-    GameUIManager* hud = GameUIManager::inst.Get();
+    IBoardHud* hud = IBoardHud::inst.Get();
     if ((disabled == 2 && offered == 3) || (disabled == 1 && offered == 2)) {
         UserGameDataManager* profile = UserGameDataManager::Instance();
         if (hud && profile && profile->RefreshVideoLimit() > 0) hud->RefreshHint(true);
@@ -773,12 +717,7 @@ void GameField::ClearPreviewCounts() {
         if (Square* square = ref.Get()) square->preCrushCountForAfterPut = 0;
 }
 
-bool GameField::HasPreCrushBlock() const {
-    return std::any_of(_squares.begin(), _squares.end(), [](const engine::Ref<Square>& ref) {
-        const Square* square = ref.Get();
-        return square && square->IsPreCrushSquare();
-    });
-}
+bool GameField::HasPreCrushBlock() const { return _board.Marked().Any(); }
 
 // ---------------------------------------------------------------------------------------------
 // The tutorial's board operations

@@ -17,6 +17,7 @@
 #include "puzzle/block_color_type.h"
 #include "puzzle/block_crush.h"
 #include "puzzle/block_group_data.h"
+#include "puzzle/board_model.h"
 #include "puzzle/group_status.h"
 
 namespace engine {
@@ -26,16 +27,15 @@ class Block;
 class BlockGroup;
 class CrushUnit;
 class ICrush;
+class InterstitialCadence;
 class Square;
 
 class GameField : public engine::Component {
 public:
     ENGINE_COMPONENT(GameField)
-    static constexpr int32_t rowMax = 9;
-    static constexpr int32_t colMax = 9;
-    static constexpr int32_t SQUARE_COUNT = rowMax * colMax;
-    static constexpr float SPACING = 0.74f;
-    static constexpr float EDGE = 2.96f;  // centre of the outer squares, from the middle
+    static constexpr int32_t rowMax = BoardModel::ROWS;
+    static constexpr int32_t colMax = BoardModel::COLUMNS;
+    static constexpr int32_t SQUARE_COUNT = BoardModel::SQUARE_COUNT;
     static constexpr double CRUSH_STEP_SECONDS = 0.045;
     static constexpr double CHECK_AFTER_CRUSH_SECONDS = 0.5;
     static constexpr float EASIER_DEAL_SHARE = 0.4f;
@@ -53,10 +53,8 @@ public:
     std::vector<engine::Ref<CrushUnit>> _crushList;
     BlockCrush _blockCrushes;
     engine::Vec3 putPos;
-    int32_t adStep = 0;
-    float adCountDown = 0;
-    float adInterval = 100;
-    bool adIsReady = false;
+    // The in-game interstitial's cadence, on the board's object (added when the board wakes).
+    engine::Ref<InterstitialCadence> cadence;
     std::vector<int32_t> blocks{1, 35, 14, 4, 5, 38, 38, 3, 14, 5, 38, 38};
     std::deque<int32_t> testBlock;
     bool isInit = false;
@@ -65,7 +63,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Update() override;
 
     // --- the board and a game's start ---
     void Init();
@@ -82,7 +79,10 @@ public:
     const std::vector<engine::Ref<engine::Transform>>& GetTouchField() const { return touchFields; }
     BlockCrush& GetBlockCrush() { return _blockCrushes; }
     Square* SquareAt(int32_t id) const;
-    Square* SquareAt(int32_t row, int32_t col) const { return SquareAt(row * colMax + col); }
+    Square* SquareAt(int32_t row, int32_t col) const { return SquareAt(BoardModel::SquareId(row, col)); }
+    // What the board holds, as plain data; its squares keep it up to date.
+    BoardModel& Model() { return _board; }
+    const BoardModel& Model() const { return _board; }
 
     // --- placement ---
     void OnGroupTouched(BlockGroup* group);
@@ -91,10 +91,9 @@ public:
     void ClearShadow();
     // The fit test of one piece: its status, target and put status.
     void CheckPutBlock(BlockGroup* group);
-    // Square ids as bits (bit id set: the square is taken for the fit tests).
-    __extension__ typedef unsigned __int128 SquareMask;
     // An emptied tray is refilled with an easier deal in the first 40 % of each difficulty cycle.
     bool ShouldDealEasier() const;
+    // The cadence's interstitial and its restart.
     void ShowAD();
     void ResetAD();
 
@@ -135,9 +134,9 @@ public:
     bool HasPreCrushBlock() const;
 
 private:
-    // Which squares the fit tests count as free: empty, or holding a block about to vanish.
-    SquareMask TakenSquares() const;
-    void CheckPutBlock(BlockGroup* group, SquareMask taken);
+    void CheckPutBlock(BlockGroup* group, SquareSet taken);
+    // Marks the full rows (or columns) of counting blocks for clearing and counts them.
+    void MarkFullLines(bool columns);
     // Clones a piece into tray slot `slot`, builds and colours it.
     BlockGroup* CreatePiece(size_t slot, const BlockGroupData& data, BlockColorType color);
     // Shape i goes to tray slot i when the slot is empty, in one of the game's colours, and takes
@@ -151,12 +150,13 @@ private:
     void SetBoardBlocksStatus(GroupStatus status);
     void HideAllSelected();
     void ClearPreviewCounts();
-    bool ScanLine(int32_t first, int32_t stride, std::array<int32_t, 9>& ids) const;
 
     VexFramework::ClassEvent<BlockGroup*>::Token _touchedToken = 0;
     VexFramework::ClassEvent<BlockGroup*>::Token _dragToken = 0;
     VexFramework::ClassEvent<BlockGroup*>::Token _putToken = 0;
+    // No square exists until the board is laid out: until then nothing is free.
+    BoardModel _board = BoardModel::Unbuilt();
     // Reused by the fit test so that it allocates nothing once warm.
-    std::vector<uint8_t> _anchorScratch;
+    std::array<uint8_t, SQUARE_COUNT> _anchorScratch{};
     std::vector<ICrush*> _lineScratch;  // the clear preview's blocks of one line
 };

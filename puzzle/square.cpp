@@ -5,6 +5,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "framework/pool_manager.h"
 #include "puzzle/block.h"
+#include "puzzle/game_field.h"
 #include "puzzle/marker_pulse.h"
 
 void Square::Awake() {
@@ -14,6 +15,27 @@ void Square::Awake() {
 
 void Square::Start() { _collider = GetComponent<engine::BoxCollider2D>(); }
 
+void Square::OnDestroy() {
+    if (GameField* board = field.Get()) board->Model().SetPresent(id, false);
+}
+
+void Square::SetBlock(Block* b) {
+    block = b;
+    BlockChanged();
+}
+
+void Square::BlockChanged() {
+    GameField* board = field.Get();
+    if (!board) return;
+    BoardModel& model = board->Model();
+    if (const Block* b = block.Get()) {
+        model.Place(id, CountsTowardsLine(b->blockType));
+        model.Mark(id, b->isPreCrush);
+    } else {
+        model.Remove(id);
+    }
+}
+
 void Square::SpwanBlock(BlockType blockType, BlockColorType blockColorType) {
     if (!blockTemplate) return;
     Block* b = block.Get();
@@ -21,7 +43,6 @@ void Square::SpwanBlock(BlockType blockType, BlockColorType blockColorType) {
         VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
         b = pool ? pool->CreateObject<Block>("Block", GetTransform()) : nullptr;
         if (!b) return;
-        block = b;
     }
     engine::Transform* t = b->GetTransform();
     t->SetParent(GetTransform(), false);
@@ -35,6 +56,7 @@ void Square::SpwanBlock(BlockType blockType, BlockColorType blockColorType) {
     b->Init();
     b->SetBlockType(blockType, true);
     b->SetOriginColor(blockColorType);
+    SetBlock(b);
 }
 
 void Square::ShowShadow(bool isShow) {
@@ -58,7 +80,7 @@ bool Square::ContainPos(engine::Vec2 pos) const {
 }
 
 void Square::ResetCrushStatus() {
-    if (Block* b = block.Get()) b->isPreCrush = false;
+    SetBlockPre(false);
     preCrushCount = 0;
     preNormalCrushCount = 0;
     preCrushCountForAfterPut = 0;
@@ -66,7 +88,10 @@ void Square::ResetCrushStatus() {
 }
 
 void Square::SetBlockPre(bool flag) {
-    if (Block* b = block.Get()) b->isPreCrush = flag;
+    Block* b = block.Get();
+    if (!b) return;
+    b->isPreCrush = flag;
+    if (GameField* board = field.Get()) board->Model().Mark(id, flag);
 }
 
 bool Square::IsPreCrushSquare() const {

@@ -17,6 +17,7 @@ class BoxCollider2D;
 }  // namespace engine
 class Block;
 class BlockCrush;
+class GameField;
 
 class Square : public engine::Component {
 public:
@@ -47,9 +48,12 @@ public:
     int32_t preCrushCountForAfterPut = 0;
     bool isCanPut = true;
     SquareStatus squareStatus = SquareStatus::Normal;
+    // The board whose model this square keeps up to date (set when the board lays it out).
+    engine::Ref<GameField> field;
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // Puts a block of that type and colour here: the square's own block when it has one, else one
     // from the pool. It scales in again either way.
@@ -58,6 +62,10 @@ public:
     // Showing replays the marker's pulse from the start. The colour is not used.
     void ShowSelected(bool isShow, BlockColorType blockColorType = BlockColorType::blue);
     Block* GetBlock() const;
+    // Makes `b` (or nothing) this square's block; the board's model follows.
+    void SetBlock(Block* b);
+    // The block's type or mark changed: the board's model follows.
+    void BlockChanged();
     // The point (pos.x, pos.y, 0) lies within the world bounds of the square's hit area.
     bool ContainPos(engine::Vec2 pos) const;
     void ResetCrushStatus();

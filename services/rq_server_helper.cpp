@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "framework/game_tips.h"
-#include "rewards/red_pack_manager.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/red_pack_manager.h"
+#include "player/user_game_data_manager.h"
 #include "services/rq_server_manager.h"
 #include "services/track_helper.h"
 

@@ -283,6 +283,7 @@ DateTime TimeManager::Now() {
 
 void TimeManager::SetNow(DateTime now) {
     RegisterForReset();
+    DailyClock::SetNowProvider(&TimeManager::Now);
     _now = now;
 }
 
@@ -293,6 +294,7 @@ DateTime TimeManager::Today() {
 void TimeManager::RegisterForReset() {
     RegisterReset<TimeManager>([] {
         DailyClock::SetTodayProvider(nullptr);
+        DailyClock::SetNowProvider(nullptr);
         _now = DateTime::LocalNow();
     });
 }
@@ -306,6 +308,7 @@ void TimeManager::Initialize() {
     }
     manager->Init();
     DailyClock::SetTodayProvider(&TimeManager::Today);
+    DailyClock::SetNowProvider(&TimeManager::Now);
 }
 
 void TimeManager::Init() {
@@ -318,7 +321,10 @@ void TimeManager::OnStart() {
 
 void TimeManager::OnDestroy() {
     // Only the manager the day rule reads from hands it back to the device clock.
-    if (!inst || inst.Get() == this) DailyClock::SetTodayProvider(nullptr);
+    if (!inst || inst.Get() == this) {
+        DailyClock::SetTodayProvider(nullptr);
+        DailyClock::SetNowProvider(nullptr);
+    }
 }
 
 engine::Routine TimeManager::Refresh() {

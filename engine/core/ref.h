@@ -1,6 +1,8 @@
 #pragma once
 // Ref<T>: a weak, generation-checked handle to an object or component. It reads empty once its
 // target has been destroyed. Keep Refs across frames, never raw pointers.
+// T may also be an interface that some components implement (a polymorphic class that is not an
+// Object): the handle then tracks the component behind it and casts on every Get.
 
 #include <cstdint>
 #include <type_traits>
@@ -15,9 +17,10 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit on purpose, a raw pointer becomes a handle
-        if (target) {
-            _slot = target->HandleSlotIndex();
-            _generation = target->HandleGeneration();
+        const Object* object = AsObject(target);
+        if (object) {
+            _slot = object->HandleSlotIndex();
+            _generation = object->HandleGeneration();
         }
     }
     template <class U>
@@ -25,7 +28,13 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The target, or nullptr once it is destroyed.
-    T* Get() const { return static_cast<T*>(detail::Resolve(_slot, _generation)); }
+    T* Get() const {
+        Object* object = detail::Resolve(_slot, _generation);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(object);
+        else
+            return dynamic_cast<T*>(object);
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -34,6 +43,13 @@ public:
     void Reset() { *this = Ref(); }
 
 private:
+    static const Object* AsObject(const T* target) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return target;
+        else
+            return dynamic_cast<const Object*>(target);
+    }
+
     uint32_t _slot = UINT32_MAX;
     uint32_t _generation = 0;
 };

@@ -20,7 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/utils.h"
+#include "common/utils.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "framework/game_tips.h"
 #include "framework/tip_text.h"
 #include "game/game_manager.h"
-#include "game/game_save_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/user_game_data_manager.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "game/game_ui_manager.h"
 #include "services/ad_manager.h"
+#include "services/interstitial_cadence.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace {
@@ -181,13 +182,13 @@ TEST_F(BoardFixture, InterstitialEveryHundredSecondsAfterTheFirstGame) {
     Place(Offer(0, 1), 0, 2);
     EXPECT_EQ(ads->RequestCount(), 1);
     EXPECT_EQ(ads->LastRequest(), "ShowOptimizedInter(Game)");
-    EXPECT_FALSE(field->adIsReady);
+    EXPECT_FALSE(field->cadence->adIsReady);
 
     UserGameDataManager::Instance()->data.gameCount = 1;
     Frames(6000);
     Place(Offer(0, 1), 0, 4);
     EXPECT_EQ(ads->RequestCount(), 1) << "never in the first game";
-    EXPECT_TRUE(field->adIsReady);
+    EXPECT_TRUE(field->cadence->adIsReady);
 }
 
 }  // namespace

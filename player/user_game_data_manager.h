@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/data_singleton.h"
-#include "rewards/user_game_data.h"
+#include "player/user_game_data.h"
 
 class UserGameDataManager : public VexFramework::DataSingleton<UserGameDataManager, UserGameData> {
 public:

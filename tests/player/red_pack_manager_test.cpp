@@ -1,4 +1,4 @@
-#include "rewards/red_pack_manager.h"
+#include "player/red_pack_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "engine/core/json.h"
 #include "framework/daily_clock.h"
-#include "rewards/red_envelope_config_service.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/red_envelope_config_service.h"
+#include "player/user_game_data_manager.h"
 #include "services/time_manager.h"
 #include "tests/framework/framework_fixture.h"
 

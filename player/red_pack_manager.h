@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "framework/scene_singleton.h"
-#include "rewards/withdraw_config.h"
-#include "rewards/withdraw_record_data.h"
+#include "player/withdraw_config.h"
+#include "player/withdraw_record_data.h"
 
 class RedPackManager : public VexFramework::SceneSingleton<RedPackManager> {
 public:

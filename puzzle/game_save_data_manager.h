@@ -3,7 +3,7 @@
 // and the offered pieces are copied into the record just before it is written.
 
 #include "framework/data_singleton.h"
-#include "game/game_save_data.h"
+#include "puzzle/game_save_data.h"
 
 class GameSaveDataManager : public VexFramework::DataSingleton<GameSaveDataManager, GameSaveData> {
 public:

@@ -1,13 +1,13 @@
-#include "game/game_save_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
 
-#include "game/game_data_manager.h"
+#include "common/game_session.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
 
 void GameSaveDataManager::OnPreSave() {
-    if (GameDataManager::gameProcess == GameProcess::Over) {
+    if (GameSession::process == GameProcess::Over) {
         data = Default();
         return;
     }

@@ -10,7 +10,7 @@
 
 #include "engine/core/ref.h"
 #include "framework/scene_singleton.h"
-#include "game/sound_type.h"
+#include "services/sound_type.h"
 
 namespace engine {
 class AudioClip;

@@ -1,4 +1,4 @@
-#include "rewards/user_game_data.h"
+#include "player/user_game_data.h"
 
 #include "framework/record_archive.h"
 

@@ -1,4 +1,4 @@
-#include "game/game_save_data.h"
+#include "puzzle/game_save_data.h"
 
 #include "framework/record_archive.h"
 

@@ -1,12 +1,11 @@
-#include "rewards/user_game_data_manager.h"
+#include "player/user_game_data_manager.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "framework/daily_clock.h"
-#include "game/course_type.h"
-#include "rewards/red_envelope_config_service.h"
-#include "services/time_manager.h"
+#include "common/course_type.h"
+#include "player/red_envelope_config_service.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ bool UserGameDataManager::OnlineMax() { return OnlineRedPackCount() >= Config().
 int32_t UserGameDataManager::OnlineLeftTime() {
     // Both ends are whole seconds, so the difference is already cut toward zero.
     const int64_t left =
-        data.onlineRedPackTimeEnd.TotalSeconds() - VexFramework::TimeManager::Now().TotalSeconds();
+        data.onlineRedPackTimeEnd.TotalSeconds() - VexFramework::DailyClock::Now().TotalSeconds();
     return static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::max(0, Config().redPacCoolDown)));
 }
 

@@ -1,5 +1,5 @@
 #include "framework/canvas_extensions.h"
-#include "game/utils.h"
+#include "common/utils.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"

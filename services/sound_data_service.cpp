@@ -1,4 +1,4 @@
-#include "game/sound_data_service.h"
+#include "services/sound_data_service.h"
 
 #include "engine/audio/audio_clip.h"
 #include "framework/res_manager.h"

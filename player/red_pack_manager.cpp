@@ -1,6 +1,6 @@
-#include "rewards/red_pack_manager.h"
+#include "player/red_pack_manager.h"
 
-#include "rewards/user_game_data_manager.h"
+#include "player/user_game_data_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rewards/red_envelope_config_service.h"
+#include "player/red_envelope_config_service.h"
 
 void RedEnvelopeConfig::Visit(VexFramework::RecordArchive& a) {
     a("redPacCoolDown", redPacCoolDown);

@@ -1,10 +1,10 @@
-#include "game/sound_manager.h"
+#include "services/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "game/sound_data_service.h"
-#include "rewards/user_game_data_manager.h"
+#include "services/sound_data_service.h"
+#include "player/user_game_data_manager.h"
 
 void SoundManager::Awake() {
     // Its own creation step: it neither registers itself nor survives the scene.

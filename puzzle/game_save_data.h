@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/data_base.h"
-#include "game/block_save_data.h"
-#include "game/square_save_data.h"
+#include "puzzle/block_save_data.h"
+#include "puzzle/square_save_data.h"
 #include "puzzle/block_color_type.h"
 
 class GameSaveData : public VexFramework::DataBase {

@@ -1,0 +1,16 @@
+#include "common/game_session.h"
+
+#include "framework/singleton_registry.h"
+
+GameProcess GameSession::process = GameProcess::Gameing;
+int32_t GameSession::stageId = 0;
+
+namespace {
+// Registered before main runs, so a test's runtime leaves the next one a fresh session.
+[[maybe_unused]] const bool registered = (VexFramework::SingletonRegistry::Add([] { GameSession::Reset(); }), true);
+}  // namespace
+
+void GameSession::Reset() {
+    process = GameProcess::Gameing;
+    stageId = 0;
+}

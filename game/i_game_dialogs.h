@@ -1,0 +1,26 @@
+#pragma once
+// The dialogs the game flow and the tutorial open: revival, game over, the opening envelope and
+// the first-game gift. The screens above the game (rewards/) register the one implementation; with
+// none registered no dialog exists, as when a dialog's template is missing.
+
+#include <functional>
+
+class IGameDialogs {
+public:
+    // The registered dialogs, or nullptr.
+    static IGameDialogs* Get() { return _registered; }
+    static void Register(IGameDialogs* dialogs) { _registered = dialogs; }
+
+    virtual ~IGameDialogs() = default;
+    // Each shows its dialog and says whether there was one to show.
+    virtual bool ShowRevivalBorder() = 0;
+    virtual bool ShowPassBorder() = 0;
+    virtual bool ShowFirstGift() = 0;
+    // The opening envelope ("开局红包"); `onClose` runs after it has been hidden.
+    virtual bool ShowOpeningEnvelope(std::function<void()> onClose) = 0;
+    // The envelope of the last showing was taken.
+    virtual bool IsEnvelopeTaken() const = 0;
+
+private:
+    static inline IGameDialogs* _registered = nullptr;
+};
