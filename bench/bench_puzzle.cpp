@@ -15,6 +15,7 @@
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/block_group_data_service.h"
+#include "puzzle/board_model.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
 #include "engine/app/application.h"
@@ -52,7 +53,7 @@ public:
     void Fill(const std::vector<std::string>& rows) {
         for (int id = 0; id < 81; ++id) {
             Square* square = field->SquareAt(id);
-            const bool want = rows[static_cast<size_t>(id / 9)][static_cast<size_t>(id % 9)] == '#';
+            const bool want = rows[static_cast<size_t>(BoardModel::RowOf(id))][static_cast<size_t>(BoardModel::ColumnOf(id))] == '#';
             if (want && !square->GetBlock()) square->SpwanBlock(BlockType::Normal, BlockColorType::blue);
             if (!want && square->GetBlock()) square->GetBlock()->Crush();
         }
@@ -78,6 +79,77 @@ void FitTest(benchmark::State& state, const std::vector<std::string>& rows) {
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
 }
+
+// The reference: the same fit test written as plainly as a bitboard allows, on the same boards and
+// shapes – every anchor of each of the three shapes, OnlyOne/Enable/Disable, a random target among
+// several and the target's squares – with none of the board's objects around it.
+class ReferenceFit {
+public:
+    __extension__ typedef unsigned __int128 Bits;
+    struct Piece {
+        Bits shape = 0;
+        int rows = 0, cols = 0;
+        int cells[25]{};
+        int cellCount = 0;
+        int status = 0;  // 0 disable, 1 only one, 2 enable
+        int targets[25]{};
+    };
+
+    ReferenceFit(const std::vector<std::string>& rows, const std::vector<const BlockGroupData*>& shapes) {
+        for (int id = 0; id < 81; ++id)
+            if (rows[static_cast<size_t>(id / 9)][static_cast<size_t>(id % 9)] == '#') taken |= Bits(1) << id;
+        for (const BlockGroupData* data : shapes) {
+            Piece& p = pieces[count++];
+            p.rows = data->row;
+            p.cols = data->column;
+            for (int i = 0; i < data->row; ++i)
+                for (int j = 0; j < data->column; ++j)
+                    if (data->IsBlock(i, j)) {
+                        p.shape |= Bits(1) << (i * 9 + j);
+                        p.cells[p.cellCount++] = i * 9 + j;
+                    }
+        }
+    }
+
+    void Run() {
+        for (int k = 0; k < count; ++k) {
+            Piece& p = pieces[k];
+            uint8_t anchors[81];
+            int n = 0;
+            for (int r = 0; r + p.rows <= 9; ++r)
+                for (int c = 0; c + p.cols <= 9; ++c)
+                    if (((p.shape << (r * 9 + c)) & taken) == 0) anchors[n++] = static_cast<uint8_t>(r * 9 + c);
+            p.status = n == 0 ? 0 : n == 1 ? 1 : 2;
+            if (n == 0) continue;
+            const int anchor = anchors[n == 1 ? 0 : engine::Random::Range(0, n)];
+            for (int i = 0; i < p.cellCount; ++i) p.targets[i] = anchor + p.cells[i];
+        }
+    }
+
+    Bits taken = 0;
+    Piece pieces[3];
+    int count = 0;
+};
+
+void ReferenceFitTest(benchmark::State& state, const std::vector<std::string>& rows) {
+    Board board;  // the catalogue and the random generator of the game
+    const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
+    ReferenceFit fit(rows, {catalogue->GetGroupData(35), catalogue->GetGroupData(14), catalogue->GetGroupData(4)});
+    const long before = g_allocations;
+    for (auto _ : state) {
+        fit.Run();
+        benchmark::DoNotOptimize(fit.pieces);
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ReferenceFitEmpty(benchmark::State& state) { ReferenceFitTest(state, EMPTY); }
+void BM_ReferenceFitHalfFull(benchmark::State& state) { ReferenceFitTest(state, HALF); }
+void BM_ReferenceFitNearlyFull(benchmark::State& state) { ReferenceFitTest(state, NEARLY_FULL); }
+BENCHMARK(BM_ReferenceFitEmpty);
+BENCHMARK(BM_ReferenceFitHalfFull);
+BENCHMARK(BM_ReferenceFitNearlyFull);
 
 void BM_UpdateGroupStatusEmpty(benchmark::State& state) { FitTest(state, EMPTY); }
 void BM_UpdateGroupStatusHalfFull(benchmark::State& state) { FitTest(state, HALF); }
@@ -130,7 +202,7 @@ void BM_DropFourLinesToTheEndOfTheSweep(benchmark::State& state) {
         board.field->SpawnGroupForce(0, bar->id, BlockColorType::orange);
         BlockGroup* piece = board.field->_cubeGroups[0].Get();
         board.Frames(1);
-        for (const auto& ref : piece->cubes) ref->ParentSquare = board.field->SquareAt(ref->Delta.row * 9);
+        for (const auto& ref : piece->cubes) ref->ParentSquare = board.field->SquareAt(ref->Delta.row, 0);
         state.ResumeTiming();
         board.field->OnGroupPut(piece);
         board.Frames(31);

@@ -45,7 +45,7 @@ protected:
     void Place(int slot, int row, int col) {
         BlockGroup* piece = world->field->_cubeGroups[static_cast<size_t>(slot)].Get();
         for (const auto& ref : piece->cubes)
-            ref->ParentSquare = world->field->SquareAt((row + ref->Delta.row) * 9 + col + ref->Delta.col);
+            ref->ParentSquare = world->field->SquareAt(row + ref->Delta.row, col + ref->Delta.col);
         world->field->OnGroupPut(piece);
     }
 

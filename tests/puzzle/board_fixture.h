@@ -51,7 +51,7 @@ protected:
             for (int c = 0; c < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++c) {
                 const char cell = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
                 if (cell == '.') continue;
-                At(r * 9 + c)->SpwanBlock(cell == 'S' ? BlockType::Solid : BlockType::Normal, color);
+                At(BoardModel::SquareId(r, c))->SpwanBlock(cell == 'S' ? BlockType::Solid : BlockType::Normal, color);
             }
     }
     std::vector<std::string> Picture() {
@@ -82,14 +82,14 @@ protected:
     }
     engine::Vec3 PieceOrigin(BlockGroup* piece, int row, int col) {
         const engine::Vec3 square =
-            field->boardField->TransformPoint({col * 0.74f - 2.96f, 2.96f - row * 0.74f, 0});
+            field->boardField->TransformPoint(BoardModel::SquarePosition(row, col));
         const engine::Vec3 cell = BlockGroup::LargePosition(0, 0, piece->Data.row, piece->Data.column);
         return {square.x - cell.x, square.y - cell.y - piece->NextDragLift(), 0};
     }
 
     // The drop itself, as the drag leaves it: every block over its square at anchor (row, col).
     void Place(BlockGroup* piece, int row, int col) {
-        for (const auto& ref : piece->cubes) ref->ParentSquare = At((row + ref->Delta.row) * 9 + col + ref->Delta.col);
+        for (const auto& ref : piece->cubes) ref->ParentSquare = At(BoardModel::SquareId(row + ref->Delta.row, col + ref->Delta.col));
         field->OnGroupPut(piece);
     }
     // The clips played so far, in order.
