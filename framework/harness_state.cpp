@@ -3,6 +3,7 @@
 #include "engine/app/harness.h"
 #include "framework/game_tips.h"
 #include "framework/tip_text.h"
+#include "engine/core/json.h"
 
 namespace VexFramework {
 

@@ -1,4 +1,5 @@
 #include "framework/record_archive.h"
+#include "engine/core/json.h"
 
 #include <cmath>
 #include <memory>

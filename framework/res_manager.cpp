@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/sprite.h"
 #include "framework/singleton_registry.h"
+#include "engine/core/json.h"
 
 namespace VexFramework {
 namespace {

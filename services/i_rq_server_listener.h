@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 
 class IRqServerListener {
 public:

@@ -8,6 +8,7 @@
 #include "player/user_game_data_manager.h"
 #include "services/rq_server_manager.h"
 #include "services/track_helper.h"
+#include "engine/core/json.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 #include "services/i_rq_server_listener.h"
 
 class RqServerHelper : public IRqServerListener {

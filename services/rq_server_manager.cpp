@@ -13,6 +13,7 @@
 #include "services/i_rq_server_listener.h"
 #include "services/platform_manager.h"
 #include "services/rq_codec.h"
+#include "engine/core/json.h"
 
 namespace VexFramework {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/routine.h"
 #include "framework/scene_singleton.h"
 #include "services/constant_setting.h"

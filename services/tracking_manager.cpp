@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "services/constant_setting.h"
+#include "engine/core/json.h"
 
 namespace VexFramework {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 
 namespace VexFramework {
 

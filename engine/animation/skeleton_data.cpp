@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/json.h"
 
 namespace engine {
 namespace {

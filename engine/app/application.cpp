@@ -24,6 +24,7 @@
 #include "engine/storage/save_store.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/ui_system.h"
+#include "engine/core/json.h"
 
 namespace engine {
 namespace {

@@ -22,6 +22,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/core/json.h"
 
 namespace engine {
 namespace {

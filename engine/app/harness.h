@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "services/rq_codec.h"
+#include "engine/core/json.h"
 
 GameServer::GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, int32_t decryptKey,
                        LogLine log)

@@ -1,4 +1,5 @@
 #include "tools/game_server/request_dispatcher.h"
+#include "engine/core/json.h"
 
 #include <algorithm>
 #include <limits>

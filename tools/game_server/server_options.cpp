@@ -1,4 +1,5 @@
 #include "tools/game_server/server_options.h"
+#include "engine/core/json.h"
 
 #include <charconv>
 #include <fstream>

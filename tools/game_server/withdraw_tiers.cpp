@@ -1,4 +1,5 @@
 #include "tools/game_server/withdraw_tiers.h"
+#include "engine/core/json.h"
 
 #include <fstream>
 #include <limits>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 
 struct WithdrawTier {
     int32_t id = 0;

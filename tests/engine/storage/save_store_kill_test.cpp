@@ -15,6 +15,7 @@
 #include "engine/storage/save_store.h"
 #include "engine/storage/sqlite_db.h"
 #include "tests/engine/storage/storage_test_fixture.h"
+#include "engine/core/json.h"
 
 namespace engine {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "engine/storage/sqlite_db.h"
 #include "tests/engine/storage/storage_test_fixture.h"
+#include "engine/core/json.h"
 
 namespace engine {
 namespace {
