@@ -106,6 +106,8 @@ engine::Routine GameDataManager::RevivalOfferRoutine(bool declineWithoutDialog) 
 void GameDataManager::OnGameFail(bool isRevialGiveup) {
     engine::Log::Info("当前积分" + std::to_string(Data().curScore));
     RecordTheTop();
+    // A game killed from now on starts afresh, not at its end.
+    if (GameSaveDataManager* save = GameSaveDataManager::Instance()) save->WriteOffFinishedGame();
     StartRoutine(GameOverDialogRoutine(isRevialGiveup));
     UploadTotalScore();
     UserGameDataManager* profile = UserGameDataManager::Instance();

@@ -288,15 +288,26 @@ void GameField::OnGroupPut(BlockGroup* group) {
     SetBoardBlocksStatus(GroupStatus::Enable);
     if (group->isHint) group->ShowThisBlockSelected(false);
     // The tutorial lays out its own pieces while it runs.
-    if (course && !course->IsCoursePass(CourseType::FirstPut) && GameSession::stageId > 0) return;
-    if (!_cubeGroups.empty()) {
+    const bool tutorialDeals = course && !course->IsCoursePass(CourseType::FirstPut) && GameSession::stageId > 0;
+    if (tutorialDeals) {
+        // nothing to deal
+    } else if (!_cubeGroups.empty()) {
         UpdateGroupStatus(true);
-        return;
-    }
-    if (ShouldDealEasier())
+    } else if (ShouldDealEasier()) {
         RefreshBlock(false);
-    else
+    } else {
         SpawnGroups();
+    }
+    SaveSettledGame();
+}
+
+void GameField::SaveSettledGame() {
+    // The blocks about to vanish are left out of the record, so it holds the board as the sweep will
+    // leave it: a process killed at any moment from here on resumes this placement, and its points,
+    // already in the profile, are never counted twice.
+    // A game that this drop ended has been written off already, and its record stays for the dialog.
+    if (GameSession::process == GameProcess::Over) return;
+    if (GameSaveDataManager* save = GameSaveDataManager::Instance()) save->Save();
 }
 
 bool GameField::ShouldDealEasier() const {

@@ -88,6 +88,8 @@ public:
     void OnGroupTouched(BlockGroup* group);
     void OnGroupDrag(BlockGroup* group);
     void OnGroupPut(BlockGroup* group);
+    // Writes the saved game as the last drop leaves the board (after its deal).
+    void SaveSettledGame();
     void ClearShadow();
     // The fit test of one piece: its status, target and put status.
     void CheckPutBlock(BlockGroup* group);

@@ -1,6 +1,10 @@
 #include "puzzle/game_save_data_manager.h"
 
 #include "common/game_session.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/storage/save_store.h"
+#include "framework/record_archive.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/game_field.h"
@@ -17,11 +21,20 @@ void GameSaveDataManager::OnPreSave() {
     for (const auto& ref : field->_squares) {
         const Square* square = ref.Get();
         const Block* block = square ? square->GetBlock() : nullptr;
-        if (block) data.squareData.push_back({square->id, block->blockColorType});
+        // A block about to be swept away is gone as far as a resumed game is concerned.
+        if (block && !block->isPreCrush) data.squareData.push_back({square->id, block->blockColorType});
     }
     data.blockData.clear();
     for (const auto& ref : field->_cubeGroups) {
         const BlockGroup* group = ref.Get();
         if (group) data.blockData.push_back({group->Data.id, group->FirstColor()});
     }
+}
+
+void GameSaveDataManager::WriteOffFinishedGame() {
+    VexFramework::RecordArchive writer;
+    GameSaveData empty = Default();
+    empty.Visit(writer);
+    if (!engine::Application::Store().Save(Key(), writer.Result()))
+        engine::Log::Error("data: " + Key() + " could not be written off");
 }

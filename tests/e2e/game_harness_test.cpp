@@ -124,3 +124,35 @@ TEST(GameHarnessTest, AGameResumesAfterQuitAndIsPlayedToItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game killed right after a drop resumes that drop: the board as its sweep leaves it, the new
+// offer and the score, with nothing saved on the way out.
+TEST(GameHarnessTest, AGameKilledRightAfterADropResumesThatDrop) {
+    const auto dir = e2e::MakeTempDir("kill");
+    engine::Json expected;
+    {
+        e2e::GameSession game(dir, {});
+        ASSERT_TRUE(game.Running());
+        game.Send({{"cmd", "frames"}, {"n", 2}});
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(DropAnyPiece(game, game.Send({{"cmd", "state"}})));
+            if (i < 2) game.Send({{"cmd", "frames"}, {"n", 40}});
+        }
+        expected = game.Send({{"cmd", "state"}});
+        for (const auto& id : expected["marked"]) expected["board"][id.get<size_t>()] = nullptr;
+        game.Kill();
+    }
+    e2e::GameSession game(dir, {});
+    game.Send({{"cmd", "frames"}, {"n", 2}});
+    const engine::Json resumed = game.Send({{"cmd", "state"}});
+    EXPECT_EQ(resumed["board"], expected["board"]);
+    EXPECT_EQ(resumed["score"], expected["score"]);
+    EXPECT_EQ(resumed["best"], expected["best"]);
+    ASSERT_EQ(resumed["offer"].size(), expected["offer"].size());
+    for (size_t i = 0; i < resumed["offer"].size(); ++i) EXPECT_EQ(resumed["offer"][i]["id"], expected["offer"][i]["id"]);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

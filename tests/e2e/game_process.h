@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game binary headless on a script and collects its JSON answers, one per line.
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,18 @@ public:
         waitpid(_pid, &status, 0);
         _status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return _status;
+    }
+
+    // Kills the game at once (SIGKILL: nothing is saved on the way out) and waits for it.
+    void Kill() {
+        if (!Running()) return;
+        kill(_pid, SIGKILL);
+        std::fclose(_in);
+        std::fclose(_out);
+        _in = _out = nullptr;
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _status = -1;
     }
 
 private:
