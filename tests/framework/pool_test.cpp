@@ -45,6 +45,30 @@ TEST_F(PoolTest, ReusesTheLastRecycledInstanceFirst) {
     EXPECT_EQ(again->GetTransform()->Parent(), pool->GetTransform()) << "a reused one stays where Recycle put it";
 }
 
+TEST_F(PoolTest, HandlesTakenBeforeARecycleNeverReachTheNextUser) {
+    engine::GameObject* block = pool->CreateObject("Block");
+    ASSERT_NE(block, nullptr);
+    engine::GameObject* effect = engine::GameObject::Create("Effect", block->GetTransform());
+    const engine::Ref<engine::GameObject> blockRef(block), effectRef(effect);
+    const engine::Ref<Marker> markerRef(block->GetComponent<Marker>());
+    const engine::Ref<engine::Transform> transformRef(block->GetTransform());
+    pool->Recycle(block);
+    EXPECT_FALSE(blockRef) << "a square still holding its old block must see it gone";
+    EXPECT_FALSE(markerRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_FALSE(effectRef) << "children go with it";
+
+    Marker* reused = pool->CreateObject<Marker>("Block");
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->GetGameObject(), block) << "the same object, pooled";
+    EXPECT_FALSE(markerRef) << "and still not through the old handle once it is out again";
+    const engine::Ref<Marker> fresh(reused);
+    const engine::Ref<engine::GameObject> freshEffect(effect);
+    Frames(1);
+    EXPECT_EQ(fresh.Get(), reused) << "handles taken after the recycle work";
+    EXPECT_EQ(freshEffect.Get(), effect);
+}
+
 TEST_F(PoolTest, UnknownNamesAndClearing) {
     engine::GameObject* stranger = engine::GameObject::Create("Stranger");
     pool->Recycle(stranger);
