@@ -212,6 +212,14 @@ TEST_F(SingletonTest, UnreadableRecordStartsFromDefaultAndIsKeptAside) {
     }
 }
 
+#if ENGINE_CONTRACTS
+TEST(SingletonContractDeathTest, ADataManagerAskedForOutsideARunAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(engine::Engine::Current(), nullptr);
+    EXPECT_DEATH((void)RecordManager::Instance(), "contract broken: a data manager's Instance\\(\\) was asked for outside a run");
+}
+#endif
+
 TEST(DailyValueTest, RestartsOnTheFirstReadOfANewDay) {
     DateTime today{2026, 12, 23, 23, 59, 59};
     DailyClock::SetTodayProvider([&] { return today; });
