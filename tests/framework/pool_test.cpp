@@ -1,7 +1,7 @@
 #include "engine/core/transform.h"
 #include "framework/pool_manager.h"
 #include "framework/template_library.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace VexFramework {
 namespace {
@@ -11,7 +11,7 @@ public:
     ENGINE_COMPONENT(Marker)
 };
 
-class PoolTest : public FrameworkFixture {
+class PoolTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
         TemplateLibrary::Register("Block", [](engine::GameObject& root) { root.AddComponent<Marker>(); });

@@ -11,7 +11,7 @@
 #include "framework/scene_singleton.h"
 #include "framework/simple_singleton.h"
 #include "framework/time_value.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace VexFramework {
 namespace {
@@ -78,7 +78,7 @@ public:
     }
 };
 
-class SingletonTest : public FrameworkFixture {
+class SingletonTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override { hooks.clear(); }
     // Puts text into the save file as it is, as a damaged or foreign record would be.
