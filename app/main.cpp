@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     if (game.server.empty())
         if (const char* env = std::getenv("BLOCKPUZZLE_SERVER"); env && *env) game.server = env;
     VexFramework::RqServerManager::serverUrl = game.server;
-    engine::Resources::Init(argc > 0 ? argv[0] : "");
+    engine::Resources::Init(argc > 0 ? argv[0] : "", parsed.options.identity.name);
     engine::Runtime runtime(parsed.options);
     if (!runtime.Boot()) return 1;
     VexFramework::RegisterHarnessState();

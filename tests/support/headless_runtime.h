@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with the assets that Resources finds (the real ones unless a test points
-// BLOCKPUZZLE_ASSETS elsewhere) on a data folder of the test's, at the fixed step of 1/60 s.
+// ENGINE_ASSETS elsewhere) on a data folder of the test's, at the fixed step of 1/60 s.
 // Process-wide state (singletons, the game's statics) is forgotten when its engine goes, so each
 // one starts as the app starts.
 

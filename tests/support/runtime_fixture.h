@@ -37,12 +37,12 @@ protected:
         for (const auto& c : configs) configList.push_back(c);
         std::ofstream(assets / "config" / "ResManager.json")
             << engine::DumpJson({{"resDic", {{"GameObject", templateList}, {"ConfigAsset", configList}}}});
-        setenv("BLOCKPUZZLE_ASSETS", assets.c_str(), 1);
+        setenv("ENGINE_ASSETS", assets.c_str(), 1);
         StartRuntime();
     }
     // The runtime on the game's own assets.
     void BootOnGameAssets() {
-        unsetenv("BLOCKPUZZLE_ASSETS");
+        unsetenv("ENGINE_ASSETS");
         StartRuntime();
     }
     void WriteConfig(const std::string& name, const std::string& json) {
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         _runtime.reset();
-        unsetenv("BLOCKPUZZLE_ASSETS");
+        unsetenv("ENGINE_ASSETS");
         engine::Resources::Init("");
     }
     // Ends the run (quit notices, shut-down) and starts a new one on the same folders.

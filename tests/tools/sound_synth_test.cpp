@@ -289,8 +289,8 @@ TEST_F(SoundSynthTest, TheEngineFindsAndLoadsGeneratedClipsAndPrefersTheAssetsFo
     fs::create_directories(assets.Path() / "config");
     fs::create_directories(assets.Path() / "sounds");
     fs::copy_file(s_dir / "btn_start.wav", assets.Path() / "sounds" / "btn.wav");
-    setenv("BLOCKPUZZLE_ASSETS", assets.Path().c_str(), 1);
-    setenv("BLOCKPUZZLE_GENERATED_ASSETS", s_dir.parent_path().c_str(), 1);
+    setenv("ENGINE_ASSETS", assets.Path().c_str(), 1);
+    setenv("ENGINE_GENERATED_ASSETS", s_dir.parent_path().c_str(), 1);
     engine::Resources::Init("");
 
     EXPECT_EQ(engine::Resources::PathOf("sounds/btn.wav"), (assets.Path() / "sounds" / "btn.wav").string());
@@ -306,8 +306,8 @@ TEST_F(SoundSynthTest, TheEngineFindsAndLoadsGeneratedClipsAndPrefersTheAssetsFo
         ASSERT_NE(clip->Chunk(), nullptr);
         EXPECT_EQ(clip->Name(), "getRed");
     }
-    unsetenv("BLOCKPUZZLE_ASSETS");
-    unsetenv("BLOCKPUZZLE_GENERATED_ASSETS");
+    unsetenv("ENGINE_ASSETS");
+    unsetenv("ENGINE_GENERATED_ASSETS");
     engine::Resources::Init("");
 }
 
