@@ -41,6 +41,7 @@ public:
     }
     T& operator*() const {
         T* target = Get();
+        // A reference has no empty value to return early with: a Release build logs and goes on.
         ENGINE_ASSERT_OR(target, "dereferenced a dead Ref (test it or use Get())", *target);
         return *target;
     }
