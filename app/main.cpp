@@ -1,5 +1,7 @@
 // The game binary: parse the command line, boot the platform, register the scenes, run.
 
+#include <charconv>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,28 +14,65 @@
 #include "framework/harness_state.h"
 #include "game/game_manager.h"
 #include "services/rq_server_helper.h"
+#include "services/rq_server_manager.h"
 #include "services/time_manager.h"
+
+namespace {
+
+struct GameOptions {
+    int entry = 0;       // entry mode of the game scene
+    std::string server;  // the game server's endpoint, over the configuration's
+};
+
+// The engine's command line with the game's own options.
+engine::CommandLine GameCommandLine(GameOptions& game) {
+    engine::CommandLine commandLine({"blockpuzzle"});
+    commandLine.AddOption({"--entry", "N", "entry mode of the game scene (0 direct, 1 start button, -1 scripted)",
+                           [&game](const std::string& v) {
+                               const char* end = v.data() + v.size();
+                               auto [ptr, ec] = std::from_chars(v.data(), end, game.entry);
+                               return ec == std::errc() && ptr == end;
+                           },
+                           "--entry needs a whole number"});
+    commandLine.AddOption({"--server", "URL",
+                           "the game server's endpoint (default: the configuration's;\n"
+                           "the environment variable BLOCKPUZZLE_SERVER also sets it)",
+                           [&game](const std::string& v) {
+                               game.server = v;
+                               return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+                           },
+                           "--server needs an http:// or https:// address"});
+    return commandLine;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    engine::ParsedOptions parsed = engine::ParseCommandLine(args);
+    GameOptions game;
+    const engine::CommandLine commandLine = GameCommandLine(game);
+    engine::ParsedOptions parsed = commandLine.Parse(args);
     if (!parsed.error.empty()) {
         std::cerr << engine::DumpJson(engine::Json{{"ok", false}, {"error", parsed.error}}) << "\n"
-                  << engine::UsageText();
+                  << commandLine.UsageText();
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << engine::UsageText();
+        std::cout << commandLine.UsageText();
         return 0;
     }
-    engine::Resources::Init(argc > 0 ? argv[0] : "");
+    // --server wins over the environment; neither leaves the configuration's address.
+    if (game.server.empty())
+        if (const char* env = std::getenv("BLOCKPUZZLE_SERVER"); env && *env) game.server = env;
+    VexFramework::RqServerManager::serverUrl = game.server;
+    engine::Resources::Init(argc > 0 ? argv[0] : "", parsed.options.identity.name);
     engine::Runtime runtime(parsed.options);
     if (!runtime.Boot()) return 1;
     VexFramework::RegisterHarnessState();
     game_app::RegisterGameHarness();
     game_app::RegisterGameScene();
     // The entry mode of the game scene comes from the command line until the login scene sets it.
-    GameManager::curStageId = parsed.options.entry;
+    GameManager::curStageId = game.entry;
     engine::Application::AddStartupHook(engine::StartupStage::BeforeFirstScene, [] { VexFramework::TimeManager::Initialize(); });
     engine::Application::AddStartupHook(engine::StartupStage::AfterFirstScene, [] { RqServerHelper::Login(); });
     runtime.LoadFirstScene();

@@ -1,13 +1,13 @@
 #include "common/game_session.h"
 
-#include "framework/singleton_registry.h"
+#include "engine/core/static_state.h"
 
 GameProcess GameSession::process = GameProcess::Gameing;
 int32_t GameSession::stageId = 0;
 
 namespace {
 // Registered before main runs, so a test's runtime leaves the next one a fresh session.
-[[maybe_unused]] const bool registered = (VexFramework::SingletonRegistry::Add([] { GameSession::Reset(); }), true);
+[[maybe_unused]] const bool registered = (engine::StaticState::Register<GameSession>([] { GameSession::Reset(); }), true);
 }  // namespace
 
 void GameSession::Reset() {

@@ -18,6 +18,7 @@ public:
 
     // Init, then the base's subscription and first adaptation.
     void Awake() override;
+    void OnHandlesReissued(const engine::HandleRemap& remap) override { remap(_canvasScaler); }
     // Takes the scaler of the object and sets it to scale with the screen from the manager's design
     // size, matching the width (weight 0). Nothing without a scaler.
     void Init();

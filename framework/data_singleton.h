@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
@@ -35,7 +36,8 @@ public:
             isClearAll = false;
         });
         if (inst) return inst.Get();
-        if (!engine::Engine::Current()) return nullptr;
+        // Callers take the record as always there: asking before the runtime runs is their fault.
+        ENGINE_ASSERT_OR(engine::Engine::Current(), "a data manager's Instance() was asked for outside a run", nullptr);
         T* made = engine::GameObject::Create(ShortTypeName<T>())->template AddComponent<T>();
         inst = made;
         return made;

@@ -26,6 +26,11 @@ public:
     static DialogPopAnimation* Install(engine::GameObject& dialogRoot, engine::Transform* card);
 
     void Awake() override;
+    void OnHandlesReissued(const engine::HandleRemap& remap) override {
+        remap(_controller);
+        remap(_card);
+        remap(_group);
+    }
     void LateUpdate() override;
 
     std::string cardPath;  // path of the card below the root, found again in each clone

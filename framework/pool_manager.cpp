@@ -37,6 +37,8 @@ void PoolManager::Recycle(engine::GameObject* object) {
     if (it == _pools.end()) return;
     object->SetActive(false);
     object->GetTransform()->SetParent(GetTransform(), false);
+    // Whatever held the object before reads it as gone; the next user gets it under new handles.
+    engine::ReissueHandles(object);
     it->second.emplace_back(object);
 }
 

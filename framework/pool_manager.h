@@ -33,7 +33,8 @@ public:
         return CreateObject<T>(ShortTypeName<T>(), parent);
     }
     // Deactivates the object, parks it under the pool's object and pushes it on its name's stack.
-    // An object whose name has no stack is left alone, active where it is.
+    // Its handles are re-issued: a Ref to it, its children or their components made before reads
+    // empty from now on. An object whose name has no stack is left alone, active where it is.
     void Recycle(engine::GameObject* object);
     // Destroys the parked instances of `name` and forgets its template (fetched again next time).
     void Clear(std::string_view name);

@@ -1,23 +1,24 @@
 #pragma once
-// Every singleton base registers how to forget its static instance, so that a new engine run (each
-// test) starts as the app starts. The game itself never calls ResetAll.
+// Every singleton base registers how to forget its static instance with the engine's StaticState,
+// so that a new engine run (each test) starts as the app starts. The game itself never calls
+// ResetAll.
 
 #include <functional>
-#include <vector>
+
+#include "engine/core/static_state.h"
 
 namespace VexFramework {
 
 class SingletonRegistry {
 public:
-    static void Add(std::function<void()> reset);
-    static void ResetAll();
+    // The engine runs these when a run ends; tests without an engine call it themselves.
+    static void ResetAll() { engine::StaticState::ResetAll(); }
 };
 
 // Registers `reset` once per T (call it from each base's first use).
 template <class Tag>
 void RegisterReset(std::function<void()> reset) {
-    static const bool registered = (SingletonRegistry::Add(std::move(reset)), true);
-    (void)registered;
+    engine::StaticState::Register<Tag>(std::move(reset));
 }
 
 }  // namespace VexFramework

@@ -32,6 +32,10 @@ public:
 
     // Viewport = the camera of this object, then UpdateAll().
     void Awake() override;
+    void OnHandlesReissued(const engine::HandleRemap& remap) override {
+        for (SpriteInfo& m : Members) remap(m.Value);
+        remap(Viewport);
+    }
     void LateUpdate() override;
     // Adapts every member in order. Members without a sprite, and everything without a camera,
     // are left alone.

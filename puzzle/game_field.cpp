@@ -11,6 +11,7 @@
 #include "engine/render/renderable.h"
 #include "engine/animation/skeleton_animation.h"
 #include "common/game_session.h"
+#include "engine/core/static_state.h"
 #include "common/utils.h"
 #include "player/user_game_data_manager.h"
 #include "puzzle/block.h"
@@ -27,6 +28,14 @@
 #include "services/sound_manager.h"
 
 namespace {
+
+// The board's peers and the board itself are forgotten when a run ends.
+[[maybe_unused]] const bool registered = (engine::StaticState::Register<GameField>([] {
+    GameField::inst = nullptr;
+    IBoardFlow::inst = nullptr;
+    IBoardHud::inst = nullptr;
+    IBoardCourse::inst = nullptr;
+}), true);
 
 GameSaveData* SaveData() {
     GameSaveDataManager* manager = GameSaveDataManager::Instance();

@@ -11,7 +11,7 @@ public:
     static constexpr const char* START_TITLE = "开局红包";
 
     // The envelope of the current showing was taken.
-    static inline bool isGet = false;
+    static bool isGet;  // defined beside its reset for the end of a run
 
     bool IsStart() const { return _isStart; }
     void Init(bool isStart = false) {

@@ -8,5 +8,6 @@ class AdMask : public VexFramework::SceneSingleton<AdMask> {
 public:
     ENGINE_COMPONENT(AdMask)
 
-    static inline bool isMasking = false;
+    // Defined beside its reset for the end of a run.
+    static bool isMasking;
 };

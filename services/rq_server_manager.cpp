@@ -34,10 +34,7 @@ std::optional<int32_t> RqServerManager::WholeNumber(const Json& value) {
 
 RqServer RqServerManager::Server() {
     RqServer server = ConstantSetting::Instance()->server;
-    if (!engine::Application::Options().server.empty())
-        server.url = engine::Application::Options().server;
-    else if (const char* env = std::getenv("BLOCKPUZZLE_SERVER"); env && *env)
-        server.url = env;
+    if (!serverUrl.empty()) server.url = serverUrl;
     return server;
 }
 

@@ -28,9 +28,10 @@ public:
     static inline float timeoutSeconds = 10;
     static constexpr const char* PACKAGE_NAME = "com.vex.blockpuzzle";
 
-    // The server in use: the configuration's, with its address replaced by --server or the
-    // environment variable BLOCKPUZZLE_SERVER when given.
+    // The server in use: the configuration's, with its address replaced by serverUrl when set.
     static RqServer Server();
+    // Set by the app from --server or the environment variable BLOCKPUZZLE_SERVER.
+    static inline std::string serverUrl;
     // The app's version name with the dots removed, as a number; none for a name that is not digits
     // and dots.
     static std::optional<int32_t> VersionNumber(std::string_view versionName);

@@ -91,6 +91,13 @@ Transform* SkeletonRuntimeBase::FindPart(std::string_view name) const {
     return _run.parts[index].transform.Get();
 }
 
+void SkeletonRuntimeBase::OnHandlesReissued(const HandleRemap& remap) {
+    for (PartLink& part : _run.parts) {
+        remap(part.transform);
+        remap(part.visualOwner);
+    }
+}
+
 void SkeletonRuntimeBase::Awake() {
     if (!skeletonPath.empty()) EnsureBuilt();
 }

@@ -69,6 +69,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnHandlesReissued(const HandleRemap& remap) override;
 
 protected:
     // Makes the object of one part under `parent`; the world version makes a plain game object, a

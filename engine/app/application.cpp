@@ -68,15 +68,16 @@ Runtime::~Runtime() {
 bool Runtime::ResolveDataPath() {
     namespace fs = std::filesystem;
     std::string dir = _options.dataDir;
+    const std::string& name = _options.identity.name;
     if (dir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         if (xdg && *xdg)
-            dir = std::string(xdg) + "/blockpuzzle";
+            dir = std::string(xdg) + "/" + name;
         else if (home && *home)
-            dir = std::string(home) + "/.local/share/blockpuzzle";
+            dir = std::string(home) + "/.local/share/" + name;
         else
-            dir = "./blockpuzzle-data";
+            dir = "./" + name + "-data";
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -90,7 +91,7 @@ bool Runtime::ResolveDataPath() {
 
 bool Runtime::Boot() {
     if (!ResolveDataPath()) return false;
-    Log::OpenFile(_dataPath + "/blockpuzzle.log");
+    Log::OpenFile(_dataPath + "/" + _options.identity.name + ".log");
     _store = std::make_unique<SaveStore>();
     if (!_store->Open(_dataPath + "/save.db")) Log::Error("save file cannot be opened; nothing will be kept");
     _settings = std::make_unique<Settings>(*_store);

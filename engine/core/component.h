@@ -18,6 +18,7 @@
 namespace engine {
 
 class GameObject;
+class HandleRemap;
 class Transform;
 
 class Component : public Object {
@@ -58,6 +59,9 @@ public:
     // paused: true when the app goes to the background, false when it comes back.
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The object's handles were re-issued (a pool took it back): move the Refs this component keeps
+    // into its own object and children over with `remap(ref)`; the old ones read empty now.
+    virtual void OnHandlesReissued(const HandleRemap& /*remap*/) {}
 
 private:
     friend class World;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/static_state.h"
+
 namespace engine {
 
 Engine::Engine() : _previous(s_current) { s_current = this; }
@@ -9,6 +11,11 @@ Engine::Engine() : _previous(s_current) { s_current = this; }
 Engine::~Engine() {
     Shutdown();
     s_current = _previous;
+    // The last engine of the process is gone: the next run starts as the app starts.
+    if (!s_current) {
+        StaticState::ResetAll();
+        detail::ForgetHandleTable();
+    }
 }
 
 void Engine::Shutdown() {

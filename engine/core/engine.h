@@ -31,6 +31,8 @@ public:
     Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+    // When no engine is left, runs every StaticState reset and empties the handle table (when no
+    // object is left either).
     ~Engine();
     // Destroys every object, then the services, then the hooks. The destructor calls it; the
     // runtime calls it earlier to shut the platform down in its fixed order. Idempotent.

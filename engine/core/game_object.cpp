@@ -80,6 +80,8 @@ void Destroy(Object* target, double delaySeconds) {
     if (Engine* e = Engine::Current()) e->world.QueueDestroy(target, delaySeconds, e->clock.gameTime);
 }
 
+void ReissueHandles(GameObject* object) { CurrentWorld().ReissueHandles(object); }
+
 void DontDestroyOnLoad(GameObject* object) { CurrentWorld().MakePersistent(object); }
 
 }  // namespace engine

@@ -109,6 +109,10 @@ T* Instantiate(const T* originalComponent, Transform* parent = nullptr, bool wor
 // Queues the object or component for destruction at the end of the frame (after `delaySeconds`
 // of game time when given). Safe to call twice or on nullptr.
 void Destroy(Object* target, double delaySeconds = 0);
+// Gives the object, its children and all their components new handles (for pools taking an object
+// back): every Ref made before reads empty, as after a destroy; Refs made after reach the object.
+// Each component then gets OnHandlesReissued to carry over the Refs it keeps into the object.
+void ReissueHandles(GameObject* object);
 // Moves the object's root to the persistent set: it survives scene changes.
 void DontDestroyOnLoad(GameObject* object);
 

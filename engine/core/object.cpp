@@ -1,6 +1,24 @@
 #include "engine/core/object.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace detail {
+
+bool ForgetHandleTable() {
+    if (LiveHandleCount() != 0) return false;
+    uint32_t highest = firstGeneration;
+    for (const HandleSlot& s : handleSlots) highest = std::max(highest, s.generation);
+    firstGeneration = highest + 1;
+    handleSlots.clear();
+    handleSlots.shrink_to_fit();
+    freeHandleSlots.clear();
+    freeHandleSlots.shrink_to_fit();
+    return true;
+}
+
+}  // namespace detail
 
 Object::Object() { Register(); }
 
@@ -13,11 +31,13 @@ void Object::Register() {
         freeHandleSlots.pop_back();
     } else {
         _slot = static_cast<uint32_t>(handleSlots.size());
-        handleSlots.emplace_back();
+        handleSlots.push_back({nullptr, firstGeneration});
     }
     handleSlots[_slot].object = this;
     _generation = handleSlots[_slot].generation;
 }
+
+void Object::ReissueHandle() { _generation = ++detail::handleSlots[_slot].generation; }
 
 Object::~Object() {
     using namespace detail;

@@ -1,15 +1,24 @@
 #pragma once
 // Ref<T>: a weak, generation-checked handle to an object or component. It reads empty once its
-// target has been destroyed. Keep Refs across frames, never raw pointers.
+// target has been destroyed, or once a pool has re-issued its target's handles (ReissueHandles).
+// Keep Refs across frames, never raw pointers.
+//
+// Get() and the bool test are the way to ask whether the target is there; operator-> and
+// operator* are for a caller that knows it is, and a dead target there is a contract breach.
+//
 // T may also be an interface that some components implement (a polymorphic class that is not an
 // Object): the handle then tracks the component behind it and casts on every Get.
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/object.h"
 
 namespace engine {
+
+class HandleRemap;
 
 template <class T>
 class Ref {
@@ -35,14 +44,25 @@ public:
         else
             return dynamic_cast<T*>(object);
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const {
+        T* target = Get();
+        ENGINE_ASSERT_OR(target, "dereferenced a dead Ref (test it or use Get())", nullptr);
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        // A reference has no empty value to return early with: a Release build logs and goes on.
+        ENGINE_ASSERT_OR(target, "dereferenced a dead Ref (test it or use Get())", *target);
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return _slot == o._slot && _generation == o._generation; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     void Reset() { *this = Ref(); }
 
 private:
+    friend class HandleRemap;
+
     static const Object* AsObject(const T* target) {
         if constexpr (std::is_base_of_v<Object, T>)
             return target;
@@ -59,5 +79,38 @@ template <class To, class From>
 Ref<To> RefCast(const Ref<From>& from) {
     return Ref<To>(dynamic_cast<To*>(from.Get()));
 }
+
+// The handles a ReissueHandles call replaced: a component of the re-issued objects moves its own
+// Refs into them over with `remap(ref)` (Component::OnHandlesReissued); other Refs stay as they are.
+class HandleRemap {
+public:
+    template <class T>
+    void operator()(Ref<T>& ref) const {
+        // A handful of entries per pooled object: a scan beats any index.
+        for (const Entry& e : _entries)
+            if (e.slot == ref._slot && e.old == ref._generation) {
+                ref._generation = e.now;
+                return;
+            }
+    }
+    template <class T>
+    void operator()(std::vector<Ref<T>>& refs) const {
+        for (Ref<T>& ref : refs) (*this)(ref);
+    }
+
+    void Add(uint32_t slot, uint32_t oldGeneration, uint32_t newGeneration) {
+        _entries.push_back({slot, oldGeneration, newGeneration});
+    }
+    void Clear() { _entries.clear(); }
+    bool Empty() const { return _entries.empty(); }
+
+private:
+    struct Entry {
+        uint32_t slot;
+        uint32_t old;
+        uint32_t now;
+    };
+    std::vector<Entry> _entries;
+};
 
 }  // namespace engine

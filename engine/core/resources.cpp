@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/json.h"
@@ -28,11 +29,11 @@ bool LooksLikeAssets(const fs::path& p) {
 }
 }  // namespace
 
-void Resources::Init(std::string_view executablePath) {
-    const char* generated = std::getenv("BLOCKPUZZLE_GENERATED_ASSETS");
-    GeneratedDirStorage() = generated && *generated ? generated : BLOCKPUZZLE_GENERATED_ASSETS;
+void Resources::Init(std::string_view executablePath, std::string_view appName) {
+    const char* generated = std::getenv("ENGINE_GENERATED_ASSETS");
+    GeneratedDirStorage() = generated && *generated ? generated : ENGINE_GENERATED_ASSETS;
     std::string& dir = AssetsDirStorage();
-    if (const char* env = std::getenv("BLOCKPUZZLE_ASSETS"); env && *env) {
+    if (const char* env = std::getenv("ENGINE_ASSETS"); env && *env) {
         dir = env;
         return;
     }
@@ -41,13 +42,16 @@ void Resources::Init(std::string_view executablePath) {
     if (ec && !executablePath.empty()) exe = fs::absolute(fs::path(executablePath), ec);
     if (!exe.empty()) {
         const fs::path bin = exe.parent_path();
-        for (const fs::path& candidate : {bin / "../share/blockpuzzle/assets", bin / "assets"})
+        std::vector<fs::path> candidates;
+        if (!appName.empty()) candidates.push_back(bin / ".." / "share" / fs::path(appName) / "assets");
+        candidates.push_back(bin / "assets");
+        for (const fs::path& candidate : candidates)
             if (LooksLikeAssets(candidate)) {
                 dir = fs::weakly_canonical(candidate, ec).string();
                 return;
             }
     }
-    dir = BLOCKPUZZLE_SOURCE_ASSETS;
+    dir = ENGINE_SOURCE_ASSETS;
 }
 
 const std::string& Resources::AssetsDir() {

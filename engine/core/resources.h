@@ -1,9 +1,9 @@
 #pragma once
-// Assets by name. The assets folder is found next to the installed binary (../share/blockpuzzle/assets
-// or ./assets), else in the source tree; BLOCKPUZZLE_ASSETS overrides both. Configuration assets are
+// Assets by name. The assets folder is found next to the installed binary (../share/<app>/assets
+// or ./assets), else in the source tree; ENGINE_ASSETS overrides both. Configuration assets are
 // JSON files named after their type: assets/config/<TypeName>.json.
 // Assets made at build time (the synthesised sounds) live in a second, generated folder: the build's
-// `generated` folder, or BLOCKPUZZLE_GENERATED_ASSETS. A file in the assets folder always wins.
+// `generated` folder, or ENGINE_GENERATED_ASSETS. A file in the assets folder always wins.
 
 #include <optional>
 #include <string>
@@ -15,8 +15,9 @@ namespace engine {
 
 class Resources {
 public:
-    // Decides the assets folder once; `executablePath` is argv[0] or empty.
-    static void Init(std::string_view executablePath);
+    // Decides the assets folder once; `executablePath` is argv[0] or empty, `appName` the app's
+    // (AppIdentity) for an installed layout.
+    static void Init(std::string_view executablePath, std::string_view appName = {});
     static const std::string& AssetsDir();
     static const std::string& GeneratedAssetsDir();
     // Full path of an asset given relative to the assets folder: there if the file exists, else in

@@ -310,6 +310,34 @@ void World::CompactComponents() {
     _componentsDirty = false;
 }
 
+void World::ReissueHandles(GameObject* root) {
+    if (!root) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    _remap.Clear();
+    auto reissue = [this](Object* o) {
+        const uint32_t old = o->HandleGeneration();
+        o->ReissueHandle();
+        _remap.Add(o->HandleSlotIndex(), old, o->HandleGeneration());
+    };
+    for (GameObject* g : subtree) {
+        reissue(g);
+        for (auto& c : g->_components) reissue(c.get());
+    }
+    // The world's own queues still mean these objects: a pending Start or destroy is kept.
+    _remap(_startQueue);
+    _remap(_destroyQueue);
+    _remap(_scratch);
+    for (DelayedDestroy& d : _delayed) _remap(d.target);
+    // Callbacks may re-issue again or change the hierarchy: hand each a copy of the remap.
+    const HandleRemap remap = _remap;
+    std::vector<Ref<Component>> components;
+    for (GameObject* g : subtree)
+        for (auto& c : g->_components) components.emplace_back(c.get());
+    for (const Ref<Component>& c : components)
+        if (Component* component = c.Get()) component->OnHandlesReissued(remap);
+}
+
 void World::MakePersistent(GameObject* object) {
     if (!object) return;
     Transform* root = object->_transform->Root();

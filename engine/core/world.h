@@ -26,6 +26,7 @@ public:
     GameObject* Clone(const GameObject* original, Transform* parent, bool worldPositionStays);
     void QueueDestroy(Object* target, double delaySeconds, double now);
     void MakePersistent(GameObject* object);
+    void ReissueHandles(GameObject* object);
     GameObject* Find(std::string_view nameOrPath) const;
 
     // Components of loaded objects (not templates), in creation order.
@@ -93,6 +94,7 @@ private:
     };
     std::vector<DelayedDestroy> _delayed;
     std::vector<Ref<Object>> _scratch;
+    HandleRemap _remap;  // kept between calls: pools re-issue every frame
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ FontLibrary::~FontLibrary() {
 
 std::string FontLibrary::LocateFontFile() {
     std::error_code ec;
-    for (const char* candidate : {BLOCKPUZZLE_CJK_FONT, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"})
+    for (const char* candidate : {ENGINE_CJK_FONT, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"})
         if (*candidate && std::filesystem::is_regular_file(candidate, ec)) return candidate;
     // fontconfig's own choice; a fixed command line, nothing from outside goes into it.
     std::string found;

@@ -37,6 +37,7 @@ public:
     Vec2 WorldToScreen(Vec3 world) const;
     Vec3 ScreenToWorld(Vec2 screen) const;
 
+    void OnHandlesReissued(const HandleRemap& remap) override { remap(worldCamera); }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -33,6 +33,7 @@ public:
     void StopMovement() { _velocity = 0; }
     float Velocity() const { return _velocity; }
 
+    void OnHandlesReissued(const HandleRemap& remap) override { remap(content); }
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;

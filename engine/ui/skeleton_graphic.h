@@ -23,6 +23,11 @@ public:
     explicit SkeletonGraphic(std::string path) : SkeletonRuntimeBase(std::move(path)) {}
     SkeletonGraphic(const SkeletonGraphic& other) : SkeletonRuntimeBase(other) {}
 
+    void OnHandlesReissued(const HandleRemap& remap) override {
+        SkeletonRuntimeBase::OnHandlesReissued(remap);
+        for (PartOrder& o : _orders) remap(o.part);
+    }
+
 protected:
     Transform* CreatePartObject(const std::string& name, Transform* parent) override;
     IOpacity* CreatePartVisual(GameObject& part, std::shared_ptr<Sprite> sprite, int order) override;

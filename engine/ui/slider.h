@@ -24,6 +24,7 @@ public:
     // Clamped to 0..1; the fill follows at once; the handler runs when the value changed.
     void SetValue(float value);
 
+    void OnHandlesReissued(const HandleRemap& remap) override { remap(fillRect); }
     void OnPointerDown(const PointerEventData& e) override;
     void OnBeginDrag(const PointerEventData& e) override { OnDrag(e); }
     void OnDrag(const PointerEventData& e) override;

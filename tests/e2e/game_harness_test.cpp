@@ -11,7 +11,8 @@
 namespace {
 
 TEST(GameHarnessTest, ScriptedModeDropsAndState) {
-    const auto dir = e2e::MakeTempDir("game");
+    const testsupport::TempFolder folder("game");
+    const std::filesystem::path dir = folder.Path();
     const e2e::GameRun run = e2e::RunGame(
         {
             R"({"cmd":"frames","n":2})",
@@ -57,7 +58,6 @@ TEST(GameHarnessTest, ScriptedModeDropsAndState) {
     EXPECT_EQ(after["putPos"].size(), 3u);
     EXPECT_TRUE(after["profile"].is_object());
     EXPECT_EQ(after["best"], 1);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ bool DropAnyPiece(e2e::GameSession& game, const engine::Json& state) {
 }
 
 TEST(GameHarnessTest, AGameResumesAfterQuitAndIsPlayedToItsEnd) {
-    const auto dir = e2e::MakeTempDir("course");
+    const testsupport::TempFolder folder("course");
+    const std::filesystem::path dir = folder.Path();
     engine::Json before;
     {
         e2e::GameSession game(dir, {});
@@ -120,7 +121,6 @@ TEST(GameHarnessTest, AGameResumesAfterQuitAndIsPlayedToItsEnd) {
     const engine::Json fresh = next.Send({{"cmd", "state"}});
     EXPECT_EQ(fresh["score"], 0) << "a game that ended never resumes";
     EXPECT_EQ(fresh["offer"].size(), 3u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -130,7 +130,8 @@ namespace {
 // A game killed right after a drop resumes that drop: the board as its sweep leaves it, the new
 // offer and the score, with nothing saved on the way out.
 TEST(GameHarnessTest, AGameKilledRightAfterADropResumesThatDrop) {
-    const auto dir = e2e::MakeTempDir("kill");
+    const testsupport::TempFolder folder("kill");
+    const std::filesystem::path dir = folder.Path();
     engine::Json expected;
     {
         e2e::GameSession game(dir, {});
@@ -152,7 +153,6 @@ TEST(GameHarnessTest, AGameKilledRightAfterADropResumesThatDrop) {
     EXPECT_EQ(resumed["best"], expected["best"]);
     ASSERT_EQ(resumed["offer"].size(), expected["offer"].size());
     for (size_t i = 0; i < resumed["offer"].size(); ++i) EXPECT_EQ(resumed["offer"][i]["id"], expected["offer"][i]["id"]);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "tests/support/temp_folder.h"
 
 namespace e2e {
 
@@ -16,11 +17,6 @@ struct GameRun {
     int exitCode = -1;
     std::vector<engine::Json> answers;
 };
-
-inline std::filesystem::path MakeTempDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("bp-" + tag + "-XXXXXX")).string();
-    return mkdtemp(pattern.data());
-}
 
 // `args` must be shell-safe (the tests pass only fixed words and temporary paths).
 inline GameRun RunGame(const std::vector<std::string>& lines, const std::filesystem::path& dataDir,

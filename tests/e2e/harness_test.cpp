@@ -9,7 +9,8 @@
 namespace {
 
 TEST(HarnessTest, AnswersEachLineAndDrivesTheGameScene) {
-    const auto dir = e2e::MakeTempDir("harness");
+    const testsupport::TempFolder folder("harness");
+    const std::filesystem::path dir = folder.Path();
     const auto shot = (dir / "shot.png").string();
     const e2e::GameRun run = e2e::RunGame(
         {
@@ -58,15 +59,18 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheGameScene) {
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a real PNG frame";
     EXPECT_TRUE(std::filesystem::exists(dir / "blockpuzzle.log"));
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db")) << "pause and quit wrote the records";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HarnessTest, BadCommandLineIsRefused) {
-    const auto dir = e2e::MakeTempDir("args");
-    const e2e::GameRun run = e2e::RunGame({R"({"cmd":"state"})"}, dir, "--fixed-dt nonsense");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.answers.empty());
-    std::filesystem::remove_all(dir);
+    const testsupport::TempFolder folder("args");
+    const std::filesystem::path dir = folder.Path();
+    // The engine's options and the game's own go through one parser with one way of refusing.
+    for (const char* args : {"--fixed-dt nonsense", "--entry 1.5", "--entry", "--server ftp://example.com", "--server"}) {
+        SCOPED_TRACE(args);
+        const e2e::GameRun run = e2e::RunGame({R"({"cmd":"state"})"}, dir, args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.answers.empty());
+    }
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ TEST(WindowTest, ClickingTheRefreshButtonInARealWindowChangesThePicture) {
     if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
     XServer x;
     ASSERT_TRUE(x.Start());
-    const fs::path dir = e2e::MakeTempDir("window");
+    const testsupport::TempFolder folder("window");
+    const std::filesystem::path dir = folder.Path();
     const std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
     WindowedGame game(x, dir, "",
                       {R"({"cmd":"frames","n":5})", R"({"cmd":"screenshot","path":")" + before + "\"}",
@@ -168,14 +169,14 @@ TEST(WindowTest, ClickingTheRefreshButtonInARealWindowChangesThePicture) {
     EXPECT_TRUE(changed) << "new pieces in the tray";
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
-    fs::remove_all(dir);
 }
 
 TEST(WindowTest, DraggingAPieceWithTheMousePlacesIt) {
     if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
     XServer x;
     ASSERT_TRUE(x.Start());
-    const fs::path dir = e2e::MakeTempDir("window-game");
+    const testsupport::TempFolder folder("window-game");
+    const std::filesystem::path dir = folder.Path();
     WindowedGame game(x, dir, "--entry -1", {R"({"cmd":"frames","n":5})", R"({"cmd":"wait","s":8})", R"({"cmd":"state"})"});
     ASSERT_TRUE(game.Running());
     std::string output = game.ReadLine() + "\n";
@@ -195,7 +196,6 @@ TEST(WindowTest, DraggingAPieceWithTheMousePlacesIt) {
     for (const auto& square : (*state)["board"]) blocks += square.is_null() ? 0 : 1;
     EXPECT_EQ(blocks, 9 + 1) << "the corner of the scripted mode and the dropped block: " << output;
     EXPECT_EQ((*state)["offer"].size(), 2u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

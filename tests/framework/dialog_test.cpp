@@ -6,7 +6,7 @@
 #include "framework/dialog_manager.h"
 #include "framework/dialog_pop_animation.h"
 #include "framework/template_library.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace VexFramework {
 namespace {
@@ -32,7 +32,7 @@ public:
     ENGINE_COMPONENT(MissingDialog)
 };
 
-class DialogTest : public FrameworkFixture {
+class DialogTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
         events.clear();

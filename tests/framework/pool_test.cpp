@@ -1,7 +1,7 @@
 #include "engine/core/transform.h"
 #include "framework/pool_manager.h"
 #include "framework/template_library.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace VexFramework {
 namespace {
@@ -11,7 +11,7 @@ public:
     ENGINE_COMPONENT(Marker)
 };
 
-class PoolTest : public FrameworkFixture {
+class PoolTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
         TemplateLibrary::Register("Block", [](engine::GameObject& root) { root.AddComponent<Marker>(); });
@@ -43,6 +43,30 @@ TEST_F(PoolTest, ReusesTheLastRecycledInstanceFirst) {
     EXPECT_EQ(again, a);
     EXPECT_TRUE(again->ActiveSelf());
     EXPECT_EQ(again->GetTransform()->Parent(), pool->GetTransform()) << "a reused one stays where Recycle put it";
+}
+
+TEST_F(PoolTest, HandlesTakenBeforeARecycleNeverReachTheNextUser) {
+    engine::GameObject* block = pool->CreateObject("Block");
+    ASSERT_NE(block, nullptr);
+    engine::GameObject* effect = engine::GameObject::Create("Effect", block->GetTransform());
+    const engine::Ref<engine::GameObject> blockRef(block), effectRef(effect);
+    const engine::Ref<Marker> markerRef(block->GetComponent<Marker>());
+    const engine::Ref<engine::Transform> transformRef(block->GetTransform());
+    pool->Recycle(block);
+    EXPECT_FALSE(blockRef) << "a square still holding its old block must see it gone";
+    EXPECT_FALSE(markerRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_FALSE(effectRef) << "children go with it";
+
+    Marker* reused = pool->CreateObject<Marker>("Block");
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->GetGameObject(), block) << "the same object, pooled";
+    EXPECT_FALSE(markerRef) << "and still not through the old handle once it is out again";
+    const engine::Ref<Marker> fresh(reused);
+    const engine::Ref<engine::GameObject> freshEffect(effect);
+    Frames(1);
+    EXPECT_EQ(fresh.Get(), reused) << "handles taken after the recycle work";
+    EXPECT_EQ(freshEffect.Get(), effect);
 }
 
 TEST_F(PoolTest, UnknownNamesAndClearing) {

@@ -11,7 +11,7 @@
 #include "framework/scene_singleton.h"
 #include "framework/simple_singleton.h"
 #include "framework/time_value.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace VexFramework {
 namespace {
@@ -78,7 +78,7 @@ public:
     }
 };
 
-class SingletonTest : public FrameworkFixture {
+class SingletonTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override { hooks.clear(); }
     // Puts text into the save file as it is, as a damaged or foreign record would be.
@@ -211,6 +211,14 @@ TEST_F(SingletonTest, UnreadableRecordStartsFromDefaultAndIsKeptAside) {
         Frames(1);
     }
 }
+
+#if ENGINE_CONTRACTS
+TEST(SingletonContractDeathTest, ADataManagerAskedForOutsideARunAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(engine::Engine::Current(), nullptr);
+    EXPECT_DEATH((void)RecordManager::Instance(), "contract broken: a data manager's Instance\\(\\) was asked for outside a run");
+}
+#endif
 
 TEST(DailyValueTest, RestartsOnTheFirstReadOfANewDay) {
     DateTime today{2026, 12, 23, 23, 59, 59};

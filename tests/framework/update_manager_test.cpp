@@ -1,7 +1,7 @@
 #include "engine/core/time.h"
 #include "framework/updatable_behaviour.h"
 #include "framework/update_manager.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace VexFramework {
 namespace {
@@ -13,7 +13,7 @@ public:
     void OnUpdate() override { ++updates; }
 };
 
-class UpdateManagerTest : public FrameworkFixture {
+class UpdateManagerTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
         Boot();

@@ -19,6 +19,9 @@
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
 #include "player/user_game_data_manager.h"
+#include "puzzle/i_board_flow.h"
+#include "rewards/red_envelope_border.h"
+#include "services/ad_mask.h"
 #include "tests/support/board_world.h"
 #include "tests/support/temp_folder.h"
 
@@ -206,6 +209,26 @@ TEST_F(GameFlowTest, RestartKeepsCountingTheDurationAndCountsTheGame) {
     EXPECT_EQ(Save().curScore, 0) << "a fresh record";
     EXPECT_GE(Flow()->duration, before) << "the second game inherits the time played";
     EXPECT_EQ(GameDataManager::gameProcess, GameProcess::Gameing);
+}
+
+}  // namespace
+
+namespace {
+
+// What a run leaves in the game's process-wide state is gone when its runtime goes: the next run
+// (the next test) starts as the app starts.
+TEST_F(GameFlowTest, TheEndOfARunForgetsTheGamesSessionAndFlags) {
+    GameManager::curStageId = -1;
+    GameDataManager::gameProcess = GameProcess::Over;
+    AdMask::isMasking = true;
+    RedEnvelopeBorder::isGet = true;
+    ASSERT_TRUE(IBoardFlow::inst.Get());
+    Relaunch();
+    EXPECT_EQ(GameManager::curStageId, 0);
+    EXPECT_EQ(GameDataManager::gameProcess, GameProcess::Gameing);
+    EXPECT_FALSE(AdMask::isMasking);
+    EXPECT_FALSE(RedEnvelopeBorder::isGet);
+    EXPECT_EQ(IBoardFlow::inst.Get(), Flow()) << "the new run's flow, not a stale one";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
 #include "player/user_game_data_manager.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace {
 using engine::GameObject;
@@ -35,16 +35,10 @@ using engine::Transform;
 
 // The HUD as the game scene builds it, under a main camera at the origin, with the real art (the
 // tips and effects are skeleton assets whose completions drive the HUD).
-class HudTest : public VexFramework::FrameworkFixture {
+class HudTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "bp-hud-XXXXXX").string();
-        _dir = mkdtemp(pattern.data());
-        unsetenv("BLOCKPUZZLE_ASSETS");
-        engine::Resources::Init("");
-        StartRuntime();
-        GameManager::curStageId = 0;
+        BootOnGameAssets();
         GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
         hud = BuildGameHud();
         profile = UserGameDataManager::Instance();

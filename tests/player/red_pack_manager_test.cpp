@@ -11,7 +11,7 @@
 #include "player/red_envelope_config_service.h"
 #include "player/user_game_data_manager.h"
 #include "services/time_manager.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const DateTime NOON{2025, 3, 14, 12, 0, 0};
 
 // A headless run on fresh folders whose clock stands still at NOON until a test moves it; the
 // day rule reads the same clock, as it does once the network time has started.
-class RewardsFixture : public VexFramework::FrameworkFixture {
+class RewardsFixture : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
         Boot();
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         DailyClock::SetTodayProvider(nullptr);
-        FrameworkFixture::TearDown();
+        testsupport::RuntimeFixture::TearDown();
     }
     UserGameDataManager& Profile() { return *UserGameDataManager::Instance(); }
     RedEnvelopeConfig& Config() { return RedEnvelopeConfigService::Instance()->redEnvelopeConfig; }

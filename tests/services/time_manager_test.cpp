@@ -22,7 +22,7 @@
 #include "engine/net/http_client.h"
 #include "framework/daily_clock.h"
 #include "services/constant_setting.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/support/runtime_fixture.h"
 #include "tests/support/refusing_port.h"
 
 namespace VexFramework {
@@ -81,7 +81,7 @@ private:
 
 using testsupport::RefusingPort;
 
-class TimeManagerTest : public FrameworkFixture {
+class TimeManagerTest : public testsupport::RuntimeFixture {
 protected:
     void SetUp() override {
         if (const char* tz = getenv("TZ")) _savedTz = tz;
@@ -91,7 +91,7 @@ protected:
         Boot();
     }
     void TearDown() override {
-        FrameworkFixture::TearDown();
+        testsupport::RuntimeFixture::TearDown();
         if (_savedTz)
             setenv("TZ", _savedTz->c_str(), 1);
         else

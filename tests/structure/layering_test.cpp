@@ -2,7 +2,7 @@
 // the folders below it: engine (core, then its services, then animation, interface and app), the
 // framework, then the game folders common → player → services → puzzle → game → rewards → app.
 // The CMake targets link the same way. Tools stand beside the game: the reference server takes the
-// engine and the server codec, nothing else.
+// engine, the server codec and the data lists of assets/, nothing else.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,7 @@ std::optional<std::pair<std::string, int>> FolderOf(const std::string& path) {
 
 // What is wrong with `file` (in the source tree) including `included`; empty when nothing is.
 std::string Violation(const std::string& file, const std::string& included) {
+    if (included.rfind("assets/", 0) == 0) return {};  // data lists (the sound keys) sit under every layer
     if (file.rfind("tools/", 0) == 0) {
         if (included.rfind("engine/", 0) == 0 || included.rfind("tools/", 0) == 0 || included == "services/rq_codec.h")
             return {};

@@ -22,8 +22,6 @@ public:
     explicit BoardWorld(const std::string& dataDir) : HeadlessRuntime(dataDir) {
         if (!booted) return;
         engine::Random::InitState(7);
-        GameManager::curStageId = 0;
-        GameDataManager::gameProcess = GameProcess::Gameing;
         game_app::RegisterGameTemplates();
         engine::GameObject* root = engine::GameObject::Create("Game");
         engine::GameObject::Create("Main Camera", root->GetTransform())->AddComponent<engine::Camera>();
@@ -32,11 +30,8 @@ public:
         field->InitBoard();
         field->PadOfferList();
     }
-    ~BoardWorld() {
-        runtime.reset();
-        GameManager::curStageId = 0;
-        GameDataManager::gameProcess = GameProcess::Gameing;
-    }
+    // The runtime's end resets the game's session with the rest of the process-wide state.
+    ~BoardWorld() { runtime.reset(); }
 
     GameField* field = nullptr;
     GameDataManager* flow = nullptr;

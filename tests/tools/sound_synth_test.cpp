@@ -28,32 +28,12 @@
 namespace {
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kKeys = {"btn",
-                                        "btn_negative",
-                                        "btn_start",
-                                        "BGM_win",
-                                        "BGM",
-                                        "BGM_gaming",
-                                        "game_over",
-                                        "game_continue",
-                                        "common_getItem",
-                                        "game_puzzlesCatch",
-                                        "game_puzzlesPut",
-                                        "game_eliminate1",
-                                        "game_eliminate2",
-                                        "game_eliminate3",
-                                        "game_extraScore",
-                                        "game_blockChange",
-                                        "beginBorder",
-                                        "game_eliminateSingle",
-                                        "lotsEliminate1",
-                                        "lotsEliminate2",
-                                        "lotsEliminate3",
-                                        "refreshTopScore",
-                                        "redFly",
-                                        "getRed",
-                                        "score_add",
-                                        "new_game"};
+// The game's one list of sounds.
+const std::vector<std::string> kKeys = {
+#define SOUND_KEY(key, value) #key,
+#include "assets/sound_keys.def"
+#undef SOUND_KEY
+};
 const std::set<std::string> kLoops = {"BGM", "BGM_gaming"};
 constexpr double kFullScale = 32768;
 constexpr double kMinus3dB = 0.708;
@@ -273,14 +253,44 @@ TEST_F(SoundSynthTest, EveryClipIsListedInTheResourceRegistryUnderItsKey) {
     }
 }
 
+// The registry and the sound map name exactly the listed sounds: a sound missing from one of them
+// is silent in the game, one too many names a clip nobody makes.
+TEST(SoundListTest, TheRegistryAndTheSoundMapNameExactlyTheListedSounds) {
+    const std::set<std::string> listed(kKeys.begin(), kKeys.end());
+    ASSERT_EQ(listed.size(), 26u) << "no key twice";
+    const auto read = [](const char* name) {
+        std::optional<engine::Json> json = engine::ParseJson(ReadBytes(fs::path(BLOCKPUZZLE_SOURCE_ASSETS) / "config" / name));
+        return json ? *json : engine::Json();
+    };
+    struct Case {
+        const char* file;
+        const engine::Json& entries;
+        const char* member;
+    };
+    const engine::Json registry = read("ResManager.json"), soundMap = read("SoundDataService.json");
+    const Case cases[] = {{"ResManager.json AudioClip", registry["resDic"]["AudioClip"], "name"},
+                          {"SoundDataService.json sounds", soundMap["sounds"], "key"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(c.entries.is_array());
+        std::multiset<std::string> named;
+        for (const engine::Json& entry : c.entries) named.insert(entry.is_object() ? entry.value(c.member, "") : "");
+        EXPECT_EQ(named, std::multiset<std::string>(listed.begin(), listed.end()));
+    }
+    for (const engine::Json& entry : soundMap["sounds"]) {
+        const std::string clip = entry.is_object() ? entry.value("clip", "") : "";
+        EXPECT_TRUE(listed.count(clip)) << "the sound map plays a clip nobody makes: " << clip;
+    }
+}
+
 TEST_F(SoundSynthTest, TheEngineFindsAndLoadsGeneratedClipsAndPrefersTheAssetsFolder) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testsupport::TempFolder assets("synth-assets");
     fs::create_directories(assets.Path() / "config");
     fs::create_directories(assets.Path() / "sounds");
     fs::copy_file(s_dir / "btn_start.wav", assets.Path() / "sounds" / "btn.wav");
-    setenv("BLOCKPUZZLE_ASSETS", assets.Path().c_str(), 1);
-    setenv("BLOCKPUZZLE_GENERATED_ASSETS", s_dir.parent_path().c_str(), 1);
+    setenv("ENGINE_ASSETS", assets.Path().c_str(), 1);
+    setenv("ENGINE_GENERATED_ASSETS", s_dir.parent_path().c_str(), 1);
     engine::Resources::Init("");
 
     EXPECT_EQ(engine::Resources::PathOf("sounds/btn.wav"), (assets.Path() / "sounds" / "btn.wav").string());
@@ -296,8 +306,8 @@ TEST_F(SoundSynthTest, TheEngineFindsAndLoadsGeneratedClipsAndPrefersTheAssetsFo
         ASSERT_NE(clip->Chunk(), nullptr);
         EXPECT_EQ(clip->Name(), "getRed");
     }
-    unsetenv("BLOCKPUZZLE_ASSETS");
-    unsetenv("BLOCKPUZZLE_GENERATED_ASSETS");
+    unsetenv("ENGINE_ASSETS");
+    unsetenv("ENGINE_GENERATED_ASSETS");
     engine::Resources::Init("");
 }
 

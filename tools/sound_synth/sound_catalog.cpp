@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
 
 #include "tools/sound_synth/noise.h"
 #include "tools/sound_synth/synth.h"
@@ -400,37 +402,55 @@ Clip Bgm() {
     return clip;
 }
 
+// Each listed sound with the function that makes it, in the list's order (checked below, so a
+// sound added to assets/sound_keys.def does not build until it is made here).
+constexpr Sound kSounds[] = {
+    {"btn", Btn},
+    {"btn_negative", BtnNegative},
+    {"btn_start", BtnStart},
+    {"BGM_win", BgmWin},
+    {"BGM", Bgm},
+    {"BGM_gaming", BgmGaming},
+    {"game_over", GameOver},
+    {"game_continue", GameContinue},
+    {"common_getItem", CommonGetItem},
+    {"game_puzzlesCatch", PuzzlesCatch},
+    {"game_puzzlesPut", PuzzlesPut},
+    {"game_eliminate1", Eliminate1},
+    {"game_eliminate2", Eliminate2},
+    {"game_eliminate3", Eliminate3},
+    {"game_extraScore", GameExtraScore},
+    {"game_blockChange", GameBlockChange},
+    {"beginBorder", BeginBorder},
+    {"game_eliminateSingle", EliminateSingle},
+    {"lotsEliminate1", LotsEliminate1},
+    {"lotsEliminate2", LotsEliminate2},
+    {"lotsEliminate3", LotsEliminate3},
+    {"refreshTopScore", RefreshTopScore},
+    {"redFly", RedFly},
+    {"getRed", GetRed},
+    {"score_add", ScoreAdd},
+    {"new_game", NewGame},
+};
+
+constexpr std::string_view kListed[] = {
+#define SOUND_KEY(key, value) #key,
+#include "assets/sound_keys.def"
+#undef SOUND_KEY
+};
+
+consteval bool MakesTheListedSounds() {
+    if (std::size(kSounds) != std::size(kListed)) return false;
+    for (size_t i = 0; i < std::size(kSounds); ++i)
+        if (std::string_view(kSounds[i].key) != kListed[i]) return false;
+    return true;
+}
+static_assert(MakesTheListedSounds(), "the catalogue makes exactly the sounds of assets/sound_keys.def, in order");
+
 }  // namespace
 
 const std::vector<Sound>& Catalog() {
-    static const std::vector<Sound> sounds = {
-        {"btn", Btn},
-        {"btn_negative", BtnNegative},
-        {"btn_start", BtnStart},
-        {"BGM_win", BgmWin},
-        {"BGM", Bgm},
-        {"BGM_gaming", BgmGaming},
-        {"game_over", GameOver},
-        {"game_continue", GameContinue},
-        {"common_getItem", CommonGetItem},
-        {"game_puzzlesCatch", PuzzlesCatch},
-        {"game_puzzlesPut", PuzzlesPut},
-        {"game_eliminate1", Eliminate1},
-        {"game_eliminate2", Eliminate2},
-        {"game_eliminate3", Eliminate3},
-        {"game_extraScore", GameExtraScore},
-        {"game_blockChange", GameBlockChange},
-        {"beginBorder", BeginBorder},
-        {"game_eliminateSingle", EliminateSingle},
-        {"lotsEliminate1", LotsEliminate1},
-        {"lotsEliminate2", LotsEliminate2},
-        {"lotsEliminate3", LotsEliminate3},
-        {"refreshTopScore", RefreshTopScore},
-        {"redFly", RedFly},
-        {"getRed", GetRed},
-        {"score_add", ScoreAdd},
-        {"new_game", NewGame},
-    };
+    static const std::vector<Sound> sounds(std::begin(kSounds), std::end(kSounds));
     return sounds;
 }
 

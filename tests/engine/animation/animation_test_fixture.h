@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/display.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 
@@ -31,19 +33,14 @@ protected:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
         Log::SetStderr(true);
-        if (!_dir.empty()) std::filesystem::remove_all(_dir);
     }
 
     void Frames(int n) { engine.StepFrames(n, DT); }
 
     // Writes `json` as a skeleton asset of this test and returns its absolute path.
     std::string WriteSkeleton(std::string_view name, std::string_view json) {
-        namespace fs = std::filesystem;
-        if (_dir.empty()) {
-            std::string pattern = (fs::temp_directory_path() / "bp-anim-XXXXXX").string();
-            _dir = mkdtemp(pattern.data());
-        }
-        const fs::path path = _dir / (std::string(name) + ".json");
+        if (!_folder) _folder = std::make_unique<testsupport::TempFolder>("anim");
+        const std::filesystem::path path = _folder->Path() / (std::string(name) + ".json");
         std::ofstream(path) << json;
         return path.string();
     }
@@ -58,7 +55,7 @@ protected:
     Engine engine;
 
 private:
-    std::filesystem::path _dir;
+    std::unique_ptr<testsupport::TempFolder> _folder;  // made on the first skeleton written
     bool _videoStarted = false;
 };
 

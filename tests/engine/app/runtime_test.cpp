@@ -31,6 +31,7 @@ TEST(RuntimeTest, StartUpOrderAndApplicationNotices) {
     options.headless = true;
     options.fixedDt = 1.0 / 60;
     options.dataDir = dir.string();
+    options.identity.name = "puzzler";
     {
         Runtime runtime(options);
         ASSERT_TRUE(runtime.Boot());
@@ -52,7 +53,36 @@ TEST(RuntimeTest, StartUpOrderAndApplicationNotices) {
     EXPECT_EQ(journal, (std::vector<std::string>{"before", "scene built", "after", "pause", "resume", "quit"}))
         << "the quit notice comes once, though the runtime also shuts down";
     EXPECT_TRUE(fs::exists(dir / "save.db"));
-    EXPECT_TRUE(fs::exists(dir / "blockpuzzle.log"));
+    EXPECT_TRUE(fs::exists(dir / "puzzler.log")) << "the log is named after the app";
+}
+
+// Without --data-dir the app's name picks the folder: $XDG_DATA_HOME/<name>, else under $HOME.
+TEST(RuntimeTest, TheDataFolderIsNamedAfterTheApp) {
+    namespace fs = std::filesystem;
+    testsupport::TempFolder folder("runtime-home");
+    const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    const char* savedXdg = getenv("XDG_DATA_HOME");
+    const std::string xdgValue = savedXdg ? savedXdg : "";
+    struct Case {
+        std::string xdg;  // empty: unset
+        fs::path expected;
+    };
+    const Case cases[] = {{folder.PathOf("xdg"), folder.Path() / "xdg" / "puzzler"},
+                          {"", folder.Path() / ".local" / "share" / "puzzler"}};
+    setenv("HOME", folder.Path().c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg.empty() ? "no XDG_DATA_HOME" : c.xdg);
+        c.xdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", c.xdg.c_str(), 1);
+        AppOptions options;
+        options.headless = true;
+        options.identity.name = "puzzler";
+        Runtime runtime(options);
+        ASSERT_TRUE(runtime.Boot());
+        EXPECT_EQ(Application::DataPath(), c.expected.string());
+        EXPECT_TRUE(fs::exists(c.expected / "puzzler.log"));
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+    savedXdg ? setenv("XDG_DATA_HOME", xdgValue.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

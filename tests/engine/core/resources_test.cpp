@@ -20,7 +20,7 @@ TEST(ResourcesTest, ConfigAssetsByTypeNameWithMissingAndBrokenOnesGivingNone) {
     std::ofstream(dir / "config" / "GoodConfig.json") << R"({"Score": 12, "name": "红包"})";
     std::ofstream(dir / "config" / "BrokenConfig.json") << R"({"Score": 12,)";
     std::ofstream(dir / "config" / "ListConfig.json") << R"([1, 2])";
-    setenv("BLOCKPUZZLE_ASSETS", dir.c_str(), 1);
+    setenv("ENGINE_ASSETS", dir.c_str(), 1);
     Resources::Init("");
 
     LogCapture log;
@@ -34,7 +34,7 @@ TEST(ResourcesTest, ConfigAssetsByTypeNameWithMissingAndBrokenOnesGivingNone) {
         EXPECT_FALSE(Resources::LoadConfig(name));
         EXPECT_TRUE(log.Contains(name)) << "the fault is logged with the asset's name";
     }
-    unsetenv("BLOCKPUZZLE_ASSETS");
+    unsetenv("ENGINE_ASSETS");
     Resources::Init("");
 }
 
