@@ -291,6 +291,22 @@ TEST_F(RqServerTest, ASlowAnswerTimesOut) {
     EXPECT_TRUE(listener->heard.empty());
 }
 
+// A text nested 100,000 deep fits well inside the answers' limit; it used to overflow the stack at
+// every start. Now it is no answer: logged, no handler, the game goes on.
+TEST_F(RqServerTest, AnAnswerNestedTooDeeplyIsNoAnswer) {
+    const std::string deep = R"({"ec":0,"data":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    Serve([scrambled = Scrambler(), deep](const std::string&, httplib::Response& res) {
+        res.set_content(scrambled(deep), "text/plain");
+    });
+    engine::LogCapture log;
+    client->RequestPlayerData(3);
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("action:\"getplayerdata\", data:"); }));
+    Frames(2);
+    EXPECT_TRUE(listener->heard.empty());
+    EXPECT_FALSE(RqCodec::Decrypt(std::string(100'000, '[') + std::string(100'000, ']'), 7))
+        << "nested arrays are no answer body either";
+}
+
 TEST_F(RqServerTest, AnUnreachableServerIsLoggedOnly) {
     testsupport::RefusingPort down;
     VexFramework::ConstantSetting::Instance()->server.url = "http://127.0.0.1:" + std::to_string(down.Port()) + "/api";
