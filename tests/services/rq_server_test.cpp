@@ -307,6 +307,17 @@ TEST_F(RqServerTest, AnAnswerNestedTooDeeplyIsNoAnswer) {
         << "nested arrays are no answer body either";
 }
 
+TEST_F(RqServerTest, AnAnswerBodyPastTheAnswersLimitFailsTheRequest) {
+    Serve([](const std::string&, httplib::Response& res) {
+        res.set_content("[" + std::string(RqCodec::MAX_ANSWER_BODY_BYTES, ' ') + "]", "text/plain");
+    });
+    engine::LogCapture log;
+    client->RequestLogin(0);
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("action:\"login\", errorMsg:"); }));
+    EXPECT_TRUE(log.Contains("larger than"));
+    EXPECT_TRUE(listener->heard.empty());
+}
+
 TEST_F(RqServerTest, AnUnreachableServerIsLoggedOnly) {
     testsupport::RefusingPort down;
     VexFramework::ConstantSetting::Instance()->server.url = "http://127.0.0.1:" + std::to_string(down.Port()) + "/api";
