@@ -1,4 +1,5 @@
 #include "game/game_data_manager.h"
+#include "engine/core/saturating.h"
 
 #include <string>
 
@@ -54,8 +55,9 @@ void GameDataManager::OnApplicationQuit() {
 void GameDataManager::Inits() { gameProcess = GameProcess::Gameing; }
 
 void GameDataManager::AddScore(int value) {
-    if (UserGameDataManager* profile = UserGameDataManager::Instance()) profile->data.totalScore += value;
-    Data().curScore += value;
+    if (UserGameDataManager* profile = UserGameDataManager::Instance())
+        profile->data.totalScore = engine::SaturatingAdd(profile->data.totalScore, value);
+    Data().curScore = engine::SaturatingAdd(Data().curScore, value);
 }
 
 void GameDataManager::RecordTheTop() {

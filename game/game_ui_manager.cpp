@@ -1,4 +1,5 @@
 #include "game/game_ui_manager.h"
+#include "engine/core/saturating.h"
 
 #include <algorithm>
 #include <array>
@@ -300,7 +301,7 @@ void GameUIManager::RefreshBlock() {
         return;
     }
     CloseRefreshHint();
-    if (GameSaveDataManager* save = GameSaveDataManager::Instance()) ++save->data.refreshItem;
+    if (GameSaveDataManager* save = GameSaveDataManager::Instance()) save->data.refreshItem = engine::SaturatingAdd(save->data.refreshItem, 1);
     profile->SetRefreshItemCount(profile->RefreshItemCount() - 1);
     profile->Save();  // an item spent is not handed back by a crash
     if (GameField* field = GameField::inst.Get()) field->RefreshBlock(false);

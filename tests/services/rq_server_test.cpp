@@ -251,6 +251,44 @@ TEST_F(RqServerTest, ProfileMergesTheServersValues) {
     EXPECT_EQ(profile.totalCash, 1500);
 }
 
+// Negative or absurd values of a server answer used to land in the profile as they came.
+TEST_F(RqServerTest, ProfileTakesOnlyValuesInRangeFromTheServer) {
+    RqServerHelper helper;
+    UserGameData& profile = UserGameDataManager::Instance()->data;
+    const struct {
+        const char* member;
+        int64_t sent;
+        int32_t UserGameData::*field;
+        bool taken;
+    } cases[] = {
+        {"maxlevel", 2147483647, &UserGameData::totalScore, true},
+        {"maxlevel", -1, &UserGameData::totalScore, false},
+        {"totalcash", -500, &UserGameData::totalCash, false},
+        {"totalcash", 2'000'000'000, &UserGameData::totalCash, false},
+        {"totalcash", 1234, &UserGameData::totalCash, true},
+        {"totalpay", -1, &UserGameData::totalPay, false},
+        {"loginday", 1'000'000, &UserGameData::loginDay, false},
+        {"loginday", 30, &UserGameData::loginDay, true},
+        {"continuousloginday", -3, &UserGameData::continuousLoginDay, false},
+        {"videonum", -7, &UserGameData::videoNum, false},
+        {"videonum", 8, &UserGameData::videoNum, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.sent));
+        profile.*(c.field) = 77;
+        engine::LogCapture log;
+        helper.OnPlayerData({{c.member, c.sent}});
+        EXPECT_EQ(profile.*(c.field), c.taken ? c.sent : 77);
+        EXPECT_EQ(log.Contains("ignored"), !c.taken);
+    }
+    profile.withdrawRecord.assign(17, 0);
+    helper.OnPlayerData({{"withdrawalrecord", {{"cash", {1, -4, 9, 1}}}}});
+    EXPECT_EQ(profile.withdrawRecord[0], 1);
+    EXPECT_EQ(profile.withdrawRecord[1], 0) << "a mark is 0 or 1";
+    EXPECT_EQ(profile.withdrawRecord[2], 0);
+    EXPECT_EQ(profile.withdrawRecord[3], 1);
+}
+
 TEST_F(RqServerTest, TransportFailuresAndAnswersInAnyOrder) {
     Serve([scrambled = Scrambler()](const std::string& text, httplib::Response& res) {
         if (text.find("bindopenid") != std::string::npos) {
