@@ -494,6 +494,13 @@ protected:
     Json Withdraw(int32_t playerId, const std::string& openId, int32_t degree) {
         return Ask(WithdrawRequest(playerId, openId, degree));
     }
+    // Set before the requests it is meant for (the store reads it under its lock).
+    void LimitPerDay(int64_t cash, int64_t videos) {
+        DailyLimits limits;
+        limits.cash = cash;
+        limits.videos = videos;
+        _store.SetDailyLimits(limits);
+    }
     std::vector<std::string> LogLines() {
         std::lock_guard lock(_logMutex);
         return _log;
@@ -723,6 +730,21 @@ TEST_F(GameServerWire, IdleAndHalfSentConnectionsDoNotHoldUpARequest) {
     for (const int fd : sockets) close(fd);
     ASSERT_TRUE(answer) << "no answer within the client's time-out";
     EXPECT_EQ(answer->value("ec", -1), 0);
+}
+
+TEST_F(GameServerWire, UploadsPastTheDailyLimitAreRefusedAndLogged) {
+    LimitPerDay(300, 1);
+    const int32_t id = Login();
+    EXPECT_EQ(Upload(id, {{"totalcash", 300}}), Json({{"ec", 0}}));
+    EXPECT_EQ(Upload(id, {{"totalcash", 1}}, /*add=*/true), Json({{"ec", RequestDispatcher::EC_REFUSED}}));
+    const Json video = {{"action", "updateplayerdata"}, {"playerid", id}, {"event", "videonum"}};
+    EXPECT_EQ(Ask(video), Json({{"ec", 0}}));
+    EXPECT_EQ(Ask(video), Json({{"ec", RequestDispatcher::EC_REFUSED}}));
+    EXPECT_EQ(PlayerData(id)["data"]["totalcash"], 300);
+    EXPECT_EQ(PlayerData(id)["data"]["videonum"], 1);
+    int refusals = 0;
+    for (const std::string& line : LogLines()) refusals += line.find("past the daily limit") != std::string::npos;
+    EXPECT_EQ(refusals, 2);
 }
 
 TEST_F(GameServerWire, BodiesThatAreNotRequestsGetAnError) {
