@@ -143,7 +143,8 @@ void RqServerHelper::OnWithdrawCash(int32_t status, int32_t balance, const std::
     VexFramework::GameTips* tips = VexFramework::GameTips::Instance();
     if (status == 0) {
         if (tips) tips->PopTips("提现成功!");
-        if (UserGameData* profile = Profile()) profile->totalCash = balance / 100;
+        if (balance < 0) engine::Log::Warning("server: a negative balance after a withdrawal; ignored");
+        else if (UserGameData* profile = Profile()) profile->totalCash = balance / 100;
         TrackHelper::GetCash(RedPackManager::curGetLv);
         TrackHelper::CurrentCrushLv(RedPackManager::curGetLv + 1);
     } else if (status <= -1 && status >= -6) {

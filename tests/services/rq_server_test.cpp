@@ -287,6 +287,9 @@ TEST_F(RqServerTest, ProfileTakesOnlyValuesInRangeFromTheServer) {
     EXPECT_EQ(profile.withdrawRecord[1], 0) << "a mark is 0 or 1";
     EXPECT_EQ(profile.withdrawRecord[2], 0);
     EXPECT_EQ(profile.withdrawRecord[3], 1);
+    profile.totalCash = 77;
+    helper.OnWithdrawCash(0, -150000, "");
+    EXPECT_EQ(profile.totalCash, 77) << "no negative balance after a withdrawal";
 }
 
 TEST_F(RqServerTest, TransportFailuresAndAnswersInAnyOrder) {

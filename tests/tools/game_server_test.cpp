@@ -754,6 +754,12 @@ TEST_F(GameServerWire, BodiesThatAreNotRequestsGetAnError) {
     const auto empty = client->Post("/", "", "application/octet-stream");
     ASSERT_TRUE(empty);
     EXPECT_EQ(RqCodec::Decrypt(empty->body, kDecryptKey), std::optional<std::string>(R"({"ec":1})"));
+    // Nested past any real request (within the body limit): refused before anything recurses over it.
+    const std::vector<uint8_t> deep =
+        RqCodec::Encrypt(std::string(30'000, '[') + std::string(30'000, ']'), kEncryptKey);
+    const auto nested = client->Post("/", std::string(deep.begin(), deep.end()), "application/octet-stream");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(RqCodec::Decrypt(nested->body, kDecryptKey), std::optional<std::string>(R"({"ec":1})"));
     const auto huge =
         client->Post("/", std::string(GameServer::MAX_BODY + 1, 'x'), "application/octet-stream");
     ASSERT_TRUE(huge);
