@@ -29,7 +29,7 @@ public:
         {
             std::lock_guard lock(_mutex);
             _jobs.push_back(std::move(fn));
-            if (_jobs.size() > _idle && _threads.size() < _max) StartWorker();
+            if (!_shutdown && _jobs.size() > _idle && _threads.size() < _max) StartWorker();
         }
         _changed.notify_one();
     }
