@@ -1,8 +1,8 @@
 #pragma once
 // JSON for records, configuration and wire formats. Member order is kept: it is part of the formats.
 
-#include <nlohmann/json.hpp>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 

@@ -28,8 +28,9 @@ std::optional<engine::Json> ReadJson(const std::string& path) {
 DailyLimits DailyLimits::FromRewardConfig(const engine::Json& redEnvelopeConfigService,
                                           const engine::Json& gameSettings) {
     static const engine::Json NONE = engine::Json::object();
-    const auto envelopeIt = redEnvelopeConfigService.is_object() ? redEnvelopeConfigService.find("redEnvelopeConfig")
-                                                                 : redEnvelopeConfigService.end();
+    const auto envelopeIt = redEnvelopeConfigService.is_object()
+                                ? redEnvelopeConfigService.find("redEnvelopeConfig")
+                                : redEnvelopeConfigService.end();
     const engine::Json& envelope = envelopeIt != redEnvelopeConfigService.end() ? *envelopeIt : NONE;
     const auto reliveIt = gameSettings.is_object() ? gameSettings.find("reliveLimit") : gameSettings.end();
     const engine::Json& relive = reliveIt != gameSettings.end() ? *reliveIt : NONE;
@@ -39,7 +40,8 @@ DailyLimits DailyLimits::FromRewardConfig(const engine::Json& redEnvelopeConfigS
     const int64_t envelopes = Member(envelope, "dailyMax", 10);
     // A zero interval or play time would mean "any number"; a second is the shortest the game can count.
     const int64_t refreshes =
-        Member(envelope, "refreshLimitMax", 5) + SECONDS_PER_DAY / std::max<int64_t>(1, Member(envelope, "refreshLimitInterval", 90));
+        Member(envelope, "refreshLimitMax", 5) +
+        SECONDS_PER_DAY / std::max<int64_t>(1, Member(envelope, "refreshLimitInterval", 90));
     const int64_t revivals = SECONDS_PER_DAY / std::max<int64_t>(1, Member(relive, "gameTime", 90));
 
     DailyLimits limits;

@@ -1,8 +1,8 @@
+#include "engine/core/json.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/core/json.h"
 
 namespace engine {
 namespace {
