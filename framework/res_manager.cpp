@@ -42,7 +42,8 @@ std::optional<std::string> ResManager::Find(std::string_view kind, std::string_v
         // value() would throw on a member of another type; the registry is an asset, so it is checked.
         if (!entry.is_object()) continue;
         const auto entryName = entry.find("name");
-        if (entryName == entry.end() || !entryName->is_string() || entryName->get_ref<const std::string&>() != name)
+        if (entryName == entry.end() || !entryName->is_string() ||
+            entryName->get_ref<const std::string&>() != name)
             continue;
         const auto path = entry.find("path");
         return path != entry.end() && path->is_string() ? path->get<std::string>() : std::string(name);

@@ -1,9 +1,9 @@
 #include "game/game_data_manager.h"
-#include "engine/core/saturating.h"
 
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/time.h"
 #include "framework/dialog_manager.h"
 #include "game/game_save_data_manager.h"

@@ -114,9 +114,10 @@ void RqServerHelper::OnPlayerData(const Json& data) {
         for (const Member& m : MEMBERS)
             if (name == m.name) member = &m;
         if (member) {
-            if (const auto value = WholeMember(name, it.value()); value && (*value < 0 || *value > member->max))
-                engine::Log::Warning("server: " + name + " of " + std::to_string(*value) + " is outside 0 … " +
-                                     std::to_string(member->max) + "; ignored");
+            if (const auto value = WholeMember(name, it.value());
+                value && (*value < 0 || *value > member->max))
+                engine::Log::Warning("server: " + name + " of " + std::to_string(*value) +
+                                     " is outside 0 … " + std::to_string(member->max) + "; ignored");
             else if (value)
                 profile->*(member->field) = *value;
             continue;
@@ -132,7 +133,8 @@ void RqServerHelper::OnPlayerData(const Json& data) {
             engine::Log::Warning("server: " + std::to_string(cash->size()) + " withdrawal marks for " +
                                  std::to_string(profile->withdrawRecord.size()) + " tiers; the rest are ignored");
         for (size_t i = 0; i < cash->size() && i < profile->withdrawRecord.size(); ++i)
-            if (const auto mark = WholeMember("withdrawalrecord", (*cash)[i]); mark && (*mark == 0 || *mark == 1))
+            if (const auto mark = WholeMember("withdrawalrecord", (*cash)[i]);
+                mark && (*mark == 0 || *mark == 1))
                 profile->withdrawRecord[i] = *mark;
     }
 }
@@ -143,8 +145,10 @@ void RqServerHelper::OnWithdrawCash(int32_t status, int32_t balance, const std::
     VexFramework::GameTips* tips = VexFramework::GameTips::Instance();
     if (status == 0) {
         if (tips) tips->PopTips("提现成功!");
-        if (balance < 0) engine::Log::Warning("server: a negative balance after a withdrawal; ignored");
-        else if (UserGameData* profile = Profile()) profile->totalCash = balance / 100;
+        if (balance < 0)
+            engine::Log::Warning("server: a negative balance after a withdrawal; ignored");
+        else if (UserGameData* profile = Profile())
+            profile->totalCash = balance / 100;
         TrackHelper::GetCash(RedPackManager::curGetLv);
         TrackHelper::CurrentCrushLv(RedPackManager::curGetLv + 1);
     } else if (status <= -1 && status >= -6) {

@@ -2,21 +2,21 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
-#include <thread>
 #include <istream>
+#include <limits>
 #include <map>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
-#include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/ui/canvas.h"
@@ -89,7 +89,8 @@ std::optional<int64_t> Harness::WholeMember(const Json& request, const char* key
     const auto it = request.find(key);
     if (it == request.end() || !it->is_number_integer()) return std::nullopt;
     // An unsigned member past INT64_MAX would turn negative as int64_t.
-    if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    if (it->is_number_unsigned() &&
+        it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
         return std::nullopt;
     const int64_t v = it->get<int64_t>();
     if (v < lo || v > hi) return std::nullopt;
@@ -201,7 +202,8 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         const auto x = NumberMember(request, "x", MAX_COORDINATE);
         const auto y = NumberMember(request, "y", MAX_COORDINATE);
         if (!x || !y) return MakeError(name + " needs numbers \"x\" and \"y\" (at most 1e7 either way)");
-        const std::optional<std::string> space = request.contains("space") ? TextMember(request, "space") : "screen";
+        const std::optional<std::string> space =
+            request.contains("space") ? TextMember(request, "space") : "screen";
         if (!space) return MakeError("space is \"world\" or \"screen\"");
         Vec2 screen{static_cast<float>(*x), static_cast<float>(*y)};
         if (*space == "world") {

@@ -276,7 +276,8 @@ HttpTask HttpClient::Send(HttpRequest request) {
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->quiet = request.quiet;
-    transfer->maxBodyBytes = request.maxBodyBytes > 0 ? request.maxBodyBytes : HttpRequest::DEFAULT_MAX_BODY_BYTES;
+    transfer->maxBodyBytes =
+        request.maxBodyBytes > 0 ? request.maxBodyBytes : HttpRequest::DEFAULT_MAX_BODY_BYTES;
     transfer->startError = transfer->Start(Multi(_multi), request);
     _transfers.push_back(std::move(transfer));
     return HttpTask(std::move(state));

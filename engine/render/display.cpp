@@ -84,7 +84,9 @@ size_t AppendOnly(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
     return count;
 }
-Sint64 NoSeek(SDL_RWops*, Sint64, int) { return -1; }
+Sint64 NoSeek(SDL_RWops*, Sint64, int) {
+    return -1;
+}
 int CloseKeepingBuffer(SDL_RWops* rw) {
     SDL_FreeRW(rw);
     return 0;

@@ -64,8 +64,9 @@ TEST_F(PoolTest, UnknownNamesAndClearing) {
 
 // The registry is an asset: an entry whose members are of other types used to throw out of the lookup.
 TEST_F(PoolTest, RegistryEntriesOfOtherTypesAreSkipped) {
-    WriteConfig("ResManager",
-                R"({"resDic":{"GameObject":[{"name":5},7,{"name":"Block","path":["x"]},{"name":"Tile","path":"t"}]}})");
+    WriteConfig(
+        "ResManager",
+        R"({"resDic":{"GameObject":[{"name":5},7,{"name":"Block","path":["x"]},{"name":"Tile","path":"t"}]}})");
     ResManager::Reset();
     ResManager* registry = ResManager::Instance();
     ASSERT_NE(registry, nullptr);

@@ -225,16 +225,24 @@ TEST_F(GameFlowTest, StoredValuesOutOfRangeKeepTheirDefaults) {
     {
         engine::SaveStore store;
         ASSERT_TRUE(store.Open(folder.PathOf("data") + "/save.db"));
-        store.Save("UserGameData",
-                   {{"bestScore", -5}, {"totalCash", -100}, {"refreshItemCount", -3}, {"tutorialStep", 99999},
-                    {"gameCount", -1}, {"videoNum", -7}, {"operationHabit", 4}, {"loginDay", 12},
-                    {"refreshVideoLimit", {{"value", -2}}}});
-        store.Save("GameSaveData",
-                   {{"curScore", -40}, {"difficultScore", -1}, {"step", 3},
-                    {"squareData", {{{"id", 5}, {"colorType", 1}}, {{"id", 500}, {"colorType", 1}},
-                                    {{"id", 6}, {"colorType", 9}}}},
-                    {"blockData", {{{"id", 4}, {"colorType", -1}}}},
-                    {"vaildColors", {0, 7, 2}}});
+        store.Save("UserGameData", {{"bestScore", -5},
+                                    {"totalCash", -100},
+                                    {"refreshItemCount", -3},
+                                    {"tutorialStep", 99999},
+                                    {"gameCount", -1},
+                                    {"videoNum", -7},
+                                    {"operationHabit", 4},
+                                    {"loginDay", 12},
+                                    {"refreshVideoLimit", {{"value", -2}}}});
+        store.Save("GameSaveData", {{"curScore", -40},
+                                    {"difficultScore", -1},
+                                    {"step", 3},
+                                    {"squareData",
+                                     {{{"id", 5}, {"colorType", 1}},
+                                      {{"id", 500}, {"colorType", 1}},
+                                      {{"id", 6}, {"colorType", 9}}}},
+                                    {"blockData", {{{"id", 4}, {"colorType", -1}}}},
+                                    {"vaildColors", {0, 7, 2}}});
     }
     engine::LogCapture log;
     Start();
@@ -253,7 +261,8 @@ TEST_F(GameFlowTest, StoredValuesOutOfRangeKeepTheirDefaults) {
     ASSERT_EQ(Save().squareData.size(), 1u) << "squares off the board or of no colour are left out";
     EXPECT_EQ(Save().squareData[0].id, 5);
     EXPECT_TRUE(Save().blockData.empty());
-    EXPECT_EQ(Save().vaildColors, (std::vector<BlockColorType>{BlockColorType::blue, BlockColorType::orange}));
+    EXPECT_EQ(Save().vaildColors,
+              (std::vector<BlockColorType>{BlockColorType::blue, BlockColorType::orange}));
     EXPECT_TRUE(log.Contains("bestScore is -5"));
     EXPECT_TRUE(engine::Application::Store().HasKey("UserGameData.unreadable"));
     EXPECT_TRUE(engine::Application::Store().HasKey("GameSaveData.unreadable"));

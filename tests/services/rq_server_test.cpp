@@ -335,7 +335,8 @@ TEST_F(RqServerTest, ASlowAnswerTimesOut) {
 // A text nested 100,000 deep fits well inside the answers' limit; it used to overflow the stack at
 // every start. Now it is no answer: logged, no handler, the game goes on.
 TEST_F(RqServerTest, AnAnswerNestedTooDeeplyIsNoAnswer) {
-    const std::string deep = R"({"ec":0,"data":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    const std::string deep =
+        R"({"ec":0,"data":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
     Serve([scrambled = Scrambler(), deep](const std::string&, httplib::Response& res) {
         res.set_content(scrambled(deep), "text/plain");
     });

@@ -5,12 +5,12 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,7 +317,8 @@ TEST(GameServerStore, NewIdsCannotBeWalkedAndOldOnesStayValid) {
     }
     AccountStore store;
     ASSERT_TRUE(store.Open(path));
-    for (int32_t old : {1, 2, 3}) EXPECT_EQ(store.Login(old, 105, "default", 1), old) << "an old id stays valid";
+    for (int32_t old : {1, 2, 3})
+        EXPECT_EQ(store.Login(old, 105, "default", 1), old) << "an old id stays valid";
     std::vector<int32_t> ids;
     for (int i = 0; i < 200; ++i) {
         const auto id = store.Login(0, 105, "default", 1);
@@ -392,8 +393,9 @@ TEST(GameServerStore, DailyLimitsFollowTheRewardConfiguration) {
         {R"({"redEnvelopeConfig":{"maxA":300,"maxB":20,"maxC":10,"dailyMax":2,"refreshLimitMax":1,
              "refreshLimitInterval":86400}})",
          R"({"reliveLimit":{"gameTime":43200}})", 200 + 300 * (2 + 1 + 1) + 150 * 2, 2 + 2 + 2},
-        {R"({"redEnvelopeConfig":{"maxC":100,"refreshLimitInterval":0}})", R"({"reliveLimit":{"gameTime":-5}})",
-         200 + 100 * (10 + 5 + 86400) + 50 * 86400, 10 + 5 + 86400 + 86400},  // never "unbounded"
+        {R"({"redEnvelopeConfig":{"maxC":100,"refreshLimitInterval":0}})",
+         R"({"reliveLimit":{"gameTime":-5}})", 200 + 100 * (10 + 5 + 86400) + 50 * 86400,
+         10 + 5 + 86400 + 86400},  // never "unbounded"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rewards);
@@ -743,7 +745,8 @@ TEST_F(GameServerWire, UploadsPastTheDailyLimitAreRefusedAndLogged) {
     EXPECT_EQ(PlayerData(id)["data"]["totalcash"], 300);
     EXPECT_EQ(PlayerData(id)["data"]["videonum"], 1);
     int refusals = 0;
-    for (const std::string& line : LogLines()) refusals += line.find("past the daily limit") != std::string::npos;
+    for (const std::string& line : LogLines())
+        refusals += line.find("past the daily limit") != std::string::npos;
     EXPECT_EQ(refusals, 2);
 }
 

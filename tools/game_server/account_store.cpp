@@ -162,8 +162,9 @@ std::optional<int32_t> AccountStore::Create(std::string_view openId) {
         const std::optional<int32_t> id = RandomId();
         if (!id) return std::nullopt;
         if (Exists(*id)) continue;
-        Query q = openId.empty() ? Query(_db, "INSERT INTO players (id) VALUES (?1)", *id)
-                                 : Query(_db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
+        Query q = openId.empty()
+                      ? Query(_db, "INSERT INTO players (id) VALUES (?1)", *id)
+                      : Query(_db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
         if (!q.Run()) return std::nullopt;
         return id;
     }
@@ -182,8 +183,9 @@ bool AccountStore::ReadDaily(int32_t playerId, int64_t day, int64_t& cash, int64
 
 bool AccountStore::WriteDaily(int32_t playerId, int64_t day, int64_t cash, int64_t videos) {
     Query q(_db,
-            "INSERT INTO daily (playerid, day, cash, videos) VALUES (?1, ?2, ?3, ?4) ON CONFLICT(playerid) DO "
-            "UPDATE SET day = excluded.day, cash = excluded.cash, videos = excluded.videos",
+            "INSERT INTO daily (playerid, day, cash, videos) VALUES (?1, ?2, ?3, ?4)"
+            " ON CONFLICT(playerid) DO UPDATE SET"
+            " day = excluded.day, cash = excluded.cash, videos = excluded.videos",
             playerId, day, cash, videos);
     return q.Run();
 }

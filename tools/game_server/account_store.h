@@ -92,7 +92,7 @@ private:
     bool CountLogin(int32_t playerId, int64_t day);
     Result Read(int32_t playerId, Account& account);
 
-    // Today's balance growth and videos of the player (zero on a day not seen yet); false on a storage failure.
+    // Today's balance growth and videos of the player (zero on a day not seen yet); false when storage fails.
     bool ReadDaily(int32_t playerId, int64_t day, int64_t& cash, int64_t& videos);
     bool WriteDaily(int32_t playerId, int64_t day, int64_t cash, int64_t videos);
 

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     }
     store.SetDailyLimits(options->Limits());
     std::fprintf(stderr, "game_server: a player's balance may grow by %lld fen and count %lld videos a day\n",
-                 static_cast<long long>(options->Limits().cash), static_cast<long long>(options->Limits().videos));
+                 static_cast<long long>(options->Limits().cash),
+                 static_cast<long long>(options->Limits().videos));
     RequestDispatcher dispatcher(store, *tiers, options->custom, [] { return std::time(nullptr); });
     std::mutex logMutex;
     GameServer server(

@@ -1,3 +1,5 @@
+#include "engine/core/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ TEST(ResourcesTest, ConfigAssetsByTypeNameWithMissingAndBrokenOnesGivingNone) {
     std::ofstream(dir / "config" / "GoodConfig.json") << R"({"Score": 12, "name": "红包"})";
     std::ofstream(dir / "config" / "BrokenConfig.json") << R"({"Score": 12,)";
     std::ofstream(dir / "config" / "ListConfig.json") << R"([1, 2])";
-    std::ofstream(dir / "config" / "DeepConfig.json") << "{\"a\":" << std::string(100'000, '[') << std::string(100'000, ']') << "}";
+    std::ofstream(dir / "config" / "DeepConfig.json")
+        << "{\"a\":" << std::string(100'000, '[') << std::string(100'000, ']') << "}";
     setenv("BLOCKPUZZLE_ASSETS", dir.c_str(), 1);
     Resources::Init("");
 

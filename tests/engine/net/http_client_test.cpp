@@ -85,7 +85,8 @@ public:
                                                   });
         });
         _server.Get(R"(/sized/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(std::string(std::stoul(request.matches[1]), 'y'), "application/octet-stream");
+            response.set_content(std::string(std::stoul(request.matches[1]), 'y'),
+                                 "application/octet-stream");
         });
 
         _port = _server.bind_to_any_port("127.0.0.1");
@@ -285,11 +286,9 @@ TEST_F(HttpClientTest, AnAnswerPastItsBodyLimitFailsAsSoonAsItPassesIt) {
         bool ok;
     };
     const Case cases[] = {
-        {"/endless", MIB, false},
-        {"/endless", 0, false},  // the default limit
-        {"/sized/2097152", MIB, false},  // announced by its length
-        {"/sized/2097152", 2 * MIB, true},
-        {"/sized/1048577", MIB, false},
+        {"/endless", MIB, false},          {"/endless", 0, false},  // the default limit
+        {"/sized/2097152", MIB, false},                             // announced by its length
+        {"/sized/2097152", 2 * MIB, true}, {"/sized/1048577", MIB, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
