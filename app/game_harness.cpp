@@ -1,5 +1,6 @@
 #include "app/game_harness.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -105,23 +106,22 @@ Vec3 PieceTarget(const GameField& field, const BlockGroup& group, int row, int c
 }
 
 Json Drop(engine::Harness& harness, const Json& request) {
-    const auto slot = request.find("slot");
-    const auto row = request.find("row");
-    const auto col = request.find("col");
-    if (slot == request.end() || row == request.end() || col == request.end() || !slot->is_number_integer() ||
-        !row->is_number_integer() || !col->is_number_integer())
-        return engine::Harness::MakeError("drop needs whole numbers \"slot\", \"row\" and \"col\"");
+    // Checked as 64-bit values: a slot of 4294967296 read as int would wrap into slot 0.
+    const auto slot = engine::Harness::WholeMember(request, "slot", 0, INT32_MAX);
+    const auto row = engine::Harness::WholeMember(request, "row", 0, BoardModel::ROWS - 1);
+    const auto col = engine::Harness::WholeMember(request, "col", 0, BoardModel::COLUMNS - 1);
+    if (!slot || !row || !col)
+        return engine::Harness::MakeError(
+            "drop needs whole numbers \"slot\" (0 or more), \"row\" and \"col\" (0 to 8)");
     GameField* field = GameField::inst.Get();
     engine::Camera* camera = engine::Camera::Main();
     if (!field || !camera) return engine::Harness::MakeError("no board in this scene");
-    const int r = row->get<int>();
-    const int c = col->get<int>();
-    if (!BoardModel::IsSquare(r, c))
-        return engine::Harness::MakeError("row and col are 0 to 8");
+    const int r = static_cast<int>(*row);
+    const int c = static_cast<int>(*col);
     engine::Ref<BlockGroup> piece;
     for (const auto& ref : field->_cubeGroups)
-        if (BlockGroup* group = ref.Get(); group && SlotOf(*field, *group) == slot->get<int>()) piece = group;
-    if (!piece) return engine::Harness::MakeError("no piece in tray slot " + std::to_string(slot->get<int>()));
+        if (BlockGroup* group = ref.Get(); group && SlotOf(*field, *group) == *slot) piece = group;
+    if (!piece) return engine::Harness::MakeError("no piece in tray slot " + std::to_string(*slot));
 
     const Vec3 start = piece->GetTransform()->Position();
     const auto phase = [](engine::PointerPhase p) { return static_cast<int>(p); };

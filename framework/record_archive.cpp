@@ -66,6 +66,23 @@ void RecordArchive::operator()(const char* name, int32_t& v) {
     v = read;
 }
 
+void RecordArchive::operator()(const char* name, int32_t& v, int32_t lo, int32_t hi) {
+    if (!IsReading()) {
+        _out[name] = v;
+        return;
+    }
+    const Json* f = Find(name);
+    if (!f) return;
+    int32_t read = 0;
+    if (!ReadInt(*f, read)) return Problem(name, "is not a 32-bit whole number");
+    if (read < lo || read > hi) {
+        _problems->push_back(_where + "." + name + " is " + std::to_string(read) + ", outside " +
+                             std::to_string(lo) + " … " + std::to_string(hi));
+        return;
+    }
+    v = read;
+}
+
 void RecordArchive::operator()(const char* name, uint8_t& v) {
     int32_t wide = v;
     if (!IsReading()) {

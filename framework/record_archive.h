@@ -53,6 +53,52 @@ public:
         v = static_cast<E>(raw);
     }
 
+    // Range forms for values from outside: a stored value outside lo … hi is noted in Problems() and the
+    // field keeps its default, like a value of the wrong type. Writing is the same as the plain form.
+    void operator()(const char* name, int32_t& v, int32_t lo, int32_t hi);
+
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(const char* name, E& v, E lo, E hi) {
+        auto raw = static_cast<int32_t>(v);
+        (*this)(name, raw, static_cast<int32_t>(lo), static_cast<int32_t>(hi));
+        v = static_cast<E>(raw);
+    }
+
+    // A day's value (TimeValue) whose value must lie in lo … hi.
+    template <class T>
+        requires requires(T t) { t.key; t.value; }
+    void operator()(const char* name, T& daily, decltype(T::value) lo, decltype(T::value) hi) {
+        if (!IsReading()) return (*this)(name, daily);
+        const engine::Json* field = Find(name);
+        if (!field) return;
+        if (!field->is_object()) return Problem(name, "is not an object");
+        RecordArchive child(*field, _where + "." + name, _problems);
+        child("key", daily.key);
+        child("value", daily.value, lo, hi);
+    }
+
+    // A list whose every element must lie in lo … hi; an element outside is noted and left out.
+    template <class V>
+    void operator()(const char* name, std::vector<V>& list, V lo, V hi) {
+        if (!IsReading()) return (*this)(name, list);
+        const engine::Json* field = Find(name);
+        if (!field) return;
+        if (!field->is_array()) return Problem(name, "is not a list");
+        std::vector<V> read;
+        read.reserve(field->size());
+        for (size_t i = 0; i < field->size(); ++i) {
+            engine::Json holder = engine::Json::object();
+            holder["v"] = (*field)[i];
+            RecordArchive r(holder, _where + "." + name + "[" + std::to_string(i) + "]", _problems);
+            const size_t before = _problems->size();
+            V item{};
+            r("v", item, lo, hi);
+            if (_problems->size() == before) read.push_back(item);
+        }
+        list = std::move(read);
+    }
+
     template <ArchiveRecord R>
     void operator()(const char* name, R& record) {
         if (!IsReading()) {

@@ -40,7 +40,14 @@ std::optional<std::string> ResManager::Find(std::string_view kind, std::string_v
     if (list == _resDic.end() || !list->is_array()) return std::nullopt;
     for (const engine::Json& entry : *list) {
         if (entry.is_string() && entry.get<std::string>() == name) return entry.get<std::string>();
-        if (entry.is_object() && entry.value("name", "") == name) return entry.value("path", std::string(name));
+        // value() would throw on a member of another type; the registry is an asset, so it is checked.
+        if (!entry.is_object()) continue;
+        const auto entryName = entry.find("name");
+        if (entryName == entry.end() || !entryName->is_string() ||
+            entryName->get_ref<const std::string&>() != name)
+            continue;
+        const auto path = entry.find("path");
+        return path != entry.end() && path->is_string() ? path->get<std::string>() : std::string(name);
     }
     return std::nullopt;
 }

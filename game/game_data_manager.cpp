@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/time.h"
 #include "puzzle/game_save_data_manager.h"
 #include "game/game_settings.h"
@@ -59,8 +60,9 @@ void GameDataManager::OnApplicationQuit() {
 void GameDataManager::Inits() { gameProcess = GameProcess::Gameing; }
 
 void GameDataManager::AddScore(int value) {
-    if (UserGameDataManager* profile = UserGameDataManager::Instance()) profile->data.totalScore += value;
-    Data().curScore += value;
+    if (UserGameDataManager* profile = UserGameDataManager::Instance())
+        profile->data.totalScore = engine::SaturatingAdd(profile->data.totalScore, value);
+    Data().curScore = engine::SaturatingAdd(Data().curScore, value);
 }
 
 void GameDataManager::RecordTheTop() {

@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include "engine/core/saturating.h"
 #include "engine/core/time.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/adaptation_manager.h"
@@ -39,7 +40,8 @@ void GameManager::InitOther() {
     CourseManager* course = CourseManager::Instance();
     if (course && course->IsCoursePass(CourseType::FirstPut))
         if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(false);
-    if (UserGameDataManager* profile = UserGameDataManager::Instance()) ++profile->data.gameCount;
+    if (UserGameDataManager* profile = UserGameDataManager::Instance())
+        profile->data.gameCount = engine::SaturatingAdd(profile->data.gameCount, 1);
 }
 
 engine::Routine GameManager::FirstGameTierRoutine() {

@@ -8,6 +8,7 @@
 #include "engine/animation/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
@@ -301,7 +302,8 @@ void GameUIManager::RefreshBlock() {
         return;
     }
     CloseRefreshHint();
-    if (GameSaveDataManager* save = GameSaveDataManager::Instance()) ++save->data.refreshItem;
+    if (GameSaveDataManager* save = GameSaveDataManager::Instance())
+        save->data.refreshItem = engine::SaturatingAdd(save->data.refreshItem, 1);
     profile->SetRefreshItemCount(profile->RefreshItemCount() - 1);
     profile->Save();  // an item spent is not handed back by a crash
     if (GameField* field = GameField::inst.Get()) field->RefreshBlock(false);

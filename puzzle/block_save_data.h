@@ -12,7 +12,7 @@ public:
     BlockColorType colorType = BlockColorType::blue;
 
     void Visit(VexFramework::RecordArchive& a) {
-        a("id", id);
-        a("colorType", colorType);
+        a("id", id, 0, INT32_MAX);  // the catalogue decides which ids exist
+        a("colorType", colorType, BlockColorType::blue, BlockColorType::purple);
     }
 };

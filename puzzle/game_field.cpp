@@ -1,4 +1,5 @@
 #include "puzzle/game_field.h"
+#include "engine/core/saturating.h"
 
 #include <algorithm>
 #include <string>
@@ -262,7 +263,7 @@ void GameField::OnGroupDrag(BlockGroup* group) {
 }
 
 void GameField::OnGroupPut(BlockGroup* group) {
-    if (GameSaveData* save = SaveData()) ++save->step;
+    if (GameSaveData* save = SaveData()) save->step = engine::SaturatingAdd(save->step, 1);
     if (InterstitialCadence* ads = cadence.Get()) ads->OnPut();
     _blockCrushes = BlockCrush();
     for (const auto& ref : group->cubes) {
@@ -441,14 +442,14 @@ void GameField::StatisScore(BlockGroup* curPutBlock) {
     const int32_t lines = _blockCrushes.row + _blockCrushes.col;
     GameSaveData* save = SaveData();
     if (save) {
-        if (lines >= 1) ++save->totalCrush;
-        if (lines == 2) ++save->lots_crush2;
-        if (lines == 3) ++save->lots_crush3;
-        if (lines >= 4) ++save->lots_crush4;
+        if (lines >= 1) save->totalCrush = engine::SaturatingAdd(save->totalCrush, 1);
+        if (lines == 2) save->lots_crush2 = engine::SaturatingAdd(save->lots_crush2, 1);
+        if (lines == 3) save->lots_crush3 = engine::SaturatingAdd(save->lots_crush3, 1);
+        if (lines >= 4) save->lots_crush4 = engine::SaturatingAdd(save->lots_crush4, 1);
     }
     const auto blocks = static_cast<int32_t>(curPutBlock->cubes.size());
     _blockCrushes.score = blocks + 9 * lines * lines;
-    if (save) save->difficultScore += _blockCrushes.score;
+    if (save) save->difficultScore = engine::SaturatingAdd(save->difficultScore, _blockCrushes.score);
     IBoardFlow* flow = IBoardFlow::inst.Get();
     if (flow) flow->AddScore(_blockCrushes.score);
     if (IBoardHud* hud = IBoardHud::inst.Get())

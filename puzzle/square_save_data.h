@@ -12,7 +12,7 @@ public:
     BlockColorType colorType = BlockColorType::blue;
 
     void Visit(VexFramework::RecordArchive& a) {
-        a("id", id);
-        a("colorType", colorType);
+        a("id", id, 0, 80);  // square ids of the 9 x 9 board
+        a("colorType", colorType, BlockColorType::blue, BlockColorType::purple);
     }
 };

@@ -120,7 +120,10 @@ std::optional<std::string> RqCodec::Decrypt(std::string_view bodyText, int32_t d
     std::optional<std::string> plain = ReadPlainIntegers(bodyText);
     ByteArrayReader reader;
     if (!plain) {
-        if (!engine::Json::sax_parse(bodyText.begin(), bodyText.end(), &reader)) return std::nullopt;
+        // An answer body is one flat array; anything nested is refused before the reader sees it.
+        if (!engine::JsonDepthWithin(bodyText, 1) ||
+            !engine::Json::sax_parse(bodyText.begin(), bodyText.end(), &reader))
+            return std::nullopt;
         plain = std::move(reader.bytes);
     }
     std::string& text = *plain;

@@ -15,6 +15,9 @@ class RqCodec {
 public:
     // Longest answer Decrypt accepts, in elements; a longer one reads as no answer.
     static constexpr std::size_t MAX_ANSWER_BYTES = std::size_t{1} << 20;
+    // Longest answer body the game reads off the wire: the longest answer as EncryptAnswer writes it
+    // (up to three digits and a comma per element, and the brackets). The client stops reading past it.
+    static constexpr std::size_t MAX_ANSWER_BODY_BYTES = 4 * MAX_ANSWER_BYTES + 2;
 
     // The request body for the text; the same text and key always give the same bytes.
     static std::vector<uint8_t> Encrypt(std::string_view jsonText, int32_t encryptKey);

@@ -1,5 +1,6 @@
 #include "services/rq_server_helper.h"
 
+#include <climits>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -91,17 +92,35 @@ void RqServerHelper::OnBindWechat(int32_t playerId) { OnLogin(playerId); }
 void RqServerHelper::OnPlayerData(const Json& data) {
     UserGameData* profile = Profile();
     if (!profile || !data.is_object()) return;
+    // What an honest server can send: nothing negative, and no more than a lifetime of play could reach
+    // (a hundred years of login days, a hundred thousand yuan). Anything else keeps the profile's value.
+    struct Member {
+        const char* name;
+        int32_t UserGameData::*field;
+        int32_t max;
+    };
+    static constexpr int32_t MAX_DAYS = 36'500;
+    static constexpr int32_t MAX_FEN = 10'000'000;
+    static constexpr Member MEMBERS[] = {
+        {"maxlevel", &UserGameData::totalScore, INT32_MAX},
+        {"loginday", &UserGameData::loginDay, MAX_DAYS},
+        {"totalcash", &UserGameData::totalCash, MAX_FEN},
+        {"continuousloginday", &UserGameData::continuousLoginDay, MAX_DAYS},
+        {"totalpay", &UserGameData::totalPay, MAX_FEN},
+        {"videonum", &UserGameData::videoNum, INT32_MAX},
+    };
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& name = it.key();
-        int32_t* target = name == "maxlevel"             ? &profile->totalScore
-                          : name == "loginday"           ? &profile->loginDay
-                          : name == "totalcash"          ? &profile->totalCash
-                          : name == "continuousloginday" ? &profile->continuousLoginDay
-                          : name == "totalpay"           ? &profile->totalPay
-                          : name == "videonum"           ? &profile->videoNum
-                                                         : nullptr;
-        if (target) {
-            if (const auto value = WholeMember(name, it.value())) *target = *value;
+        const Member* member = nullptr;
+        for (const Member& m : MEMBERS)
+            if (name == m.name) member = &m;
+        if (member) {
+            if (const auto value = WholeMember(name, it.value());
+                value && (*value < 0 || *value > member->max))
+                engine::Log::Warning("server: " + name + " of " + std::to_string(*value) +
+                                     " is outside 0 … " + std::to_string(member->max) + "; ignored");
+            else if (value)
+                profile->*(member->field) = *value;
             continue;
         }
         if (name != "withdrawalrecord") continue;  // the other members are known and change nothing here
@@ -115,7 +134,9 @@ void RqServerHelper::OnPlayerData(const Json& data) {
             engine::Log::Warning("server: " + std::to_string(cash->size()) + " withdrawal marks for " +
                                  std::to_string(profile->withdrawRecord.size()) + " tiers; the rest are ignored");
         for (size_t i = 0; i < cash->size() && i < profile->withdrawRecord.size(); ++i)
-            if (const auto mark = WholeMember("withdrawalrecord", (*cash)[i])) profile->withdrawRecord[i] = *mark;
+            if (const auto mark = WholeMember("withdrawalrecord", (*cash)[i]);
+                mark && (*mark == 0 || *mark == 1))
+                profile->withdrawRecord[i] = *mark;
     }
 }
 
@@ -125,7 +146,10 @@ void RqServerHelper::OnWithdrawCash(int32_t status, int32_t balance, const std::
     VexFramework::GameTips* tips = VexFramework::GameTips::Instance();
     if (status == 0) {
         if (tips) tips->PopTips("提现成功!");
-        if (UserGameData* profile = Profile()) profile->totalCash = balance / 100;
+        if (balance < 0)
+            engine::Log::Warning("server: a negative balance after a withdrawal; ignored");
+        else if (UserGameData* profile = Profile())
+            profile->totalCash = balance / 100;
         TrackHelper::GetCash(RedPackManager::curGetLv);
         TrackHelper::CurrentCrushLv(RedPackManager::curGetLv + 1);
     } else if (status <= -1 && status >= -6) {

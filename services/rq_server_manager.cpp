@@ -149,7 +149,14 @@ engine::Routine RqServerManager::RequestRoutine(Json request, Handler handler) {
     std::string body(bytes.begin(), bytes.end());
     std::vector<std::pair<std::string, std::string>> headers;
     headers.emplace_back(std::string("Content-Type"), std::string("application/octet-stream"));
-    engine::HttpTask task = engine::Application::Http().Post(Server().url, std::move(body), std::move(headers), timeoutSeconds);
+    engine::HttpRequest post;
+    post.method = "POST";
+    post.url = Server().url;
+    post.body = std::move(body);
+    post.headers = std::move(headers);
+    post.timeoutSeconds = timeoutSeconds;
+    post.maxBodyBytes = RqCodec::MAX_ANSWER_BODY_BYTES;
+    engine::HttpTask task = engine::Application::Http().Send(std::move(post));
     const engine::HttpResponse answer = co_await std::move(task);
     if (!answer.ok) {
         engine::Log::Info("action:" + action + ", errorMsg:" + answer.error);

@@ -2,20 +2,21 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <istream>
+#include <limits>
 #include <map>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
-#include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/ui/canvas.h"
@@ -40,13 +41,12 @@ Registry& Reg() {
 
 constexpr int MAX_FRAMES_PER_COMMAND = 10'000'000;
 
+// Far beyond any screen or world coordinate, and well inside a float, so the cast to float stays defined.
+constexpr double MAX_COORDINATE = 1e7;
+
 // A number member of the request, or nullopt when missing or of another type.
 std::optional<double> Number(const Json& request, const char* key) {
-    auto it = request.find(key);
-    if (it == request.end() || !it->is_number()) return std::nullopt;
-    const double v = it->get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
+    return Harness::NumberMember(request, key, std::numeric_limits<double>::max());
 }
 
 // A user-interface element's rectangle, a collider, a sprite, or the object's position.
@@ -86,6 +86,32 @@ void Harness::SetCentreResolver(CentreResolver resolver) { Reg().centre = std::m
 
 Json Harness::MakeError(std::string message) { return Json{{"ok", false}, {"error", std::move(message)}}; }
 
+std::optional<int64_t> Harness::WholeMember(const Json& request, const char* key, int64_t lo, int64_t hi) {
+    const auto it = request.find(key);
+    if (it == request.end() || !it->is_number_integer()) return std::nullopt;
+    // An unsigned member past INT64_MAX would turn negative as int64_t.
+    if (it->is_number_unsigned() &&
+        it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        return std::nullopt;
+    const int64_t v = it->get<int64_t>();
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<std::string> Harness::TextMember(const Json& request, const char* key) {
+    const auto it = request.find(key);
+    if (it == request.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<double> Harness::NumberMember(const Json& request, const char* key, double limit) {
+    const auto it = request.find(key);
+    if (it == request.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > limit) return std::nullopt;
+    return v;
+}
+
 Harness::Harness(Runtime& runtime) : _runtime(runtime) {}
 
 double Harness::FixedDt() const {
@@ -113,7 +139,12 @@ void Harness::Run(std::istream& in, std::ostream& out) {
 Json Harness::ExecuteLine(const std::string& line) {
     std::optional<Json> request = ParseJson(line);
     if (!request || !request->is_object()) return MakeError("not a JSON object: " + line.substr(0, 200));
-    return Execute(*request);
+    // Every member is checked where it is read; this only keeps a check we missed from ending the script.
+    try {
+        return Execute(*request);
+    } catch (const Json::exception& e) {
+        return MakeError(std::string("bad member: ") + e.what());
+    }
 }
 
 Json Harness::Execute(const Json& request) {
@@ -169,17 +200,19 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         return progress();
     }
     if (name == "press" || name == "move" || name == "release") {
-        const auto x = Number(request, "x");
-        const auto y = Number(request, "y");
-        if (!x || !y) return MakeError(name + " needs numbers \"x\" and \"y\"");
-        const std::string space = request.value("space", "screen");
+        const auto x = NumberMember(request, "x", MAX_COORDINATE);
+        const auto y = NumberMember(request, "y", MAX_COORDINATE);
+        if (!x || !y) return MakeError(name + " needs numbers \"x\" and \"y\" (at most 1e7 either way)");
+        const std::optional<std::string> space =
+            request.contains("space") ? TextMember(request, "space") : "screen";
+        if (!space) return MakeError("space is \"world\" or \"screen\"");
         Vec2 screen{static_cast<float>(*x), static_cast<float>(*y)};
-        if (space == "world") {
+        if (*space == "world") {
             Camera* camera = Camera::Main();
             if (!camera) return MakeError("no main camera for world coordinates");
             const Vec3 p = camera->WorldToScreenPoint({screen.x, screen.y, 0});
             screen = {p.x, p.y};
-        } else if (space != "screen") {
+        } else if (*space != "screen") {
             return MakeError("space is \"world\" or \"screen\"");
         }
         const PointerPhase phase = name == "press" ? PointerPhase::Press
@@ -191,7 +224,7 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         return answer;
     }
     if (name == "key") {
-        if (request.value("name", "") != "back") return MakeError("key knows only \"back\"");
+        if (TextMember(request, "name") != "back") return MakeError("key knows only \"back\"");
         engine.Service<Input>().EnqueueBack();
         StepFrames(1);
         return progress();

@@ -5,6 +5,7 @@
 // Built in: frames, seconds, press, move, release, key, tap, pause, resume, quit, state, screenshot.
 // The game adds its own commands (drop) and members of the state answer.
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -31,6 +32,12 @@ public:
     static void AddStateProvider(StateProvider provider);
     static void SetCentreResolver(CentreResolver resolver);
     static Json MakeError(std::string message);
+    // Checks of a request's members for commands: a whole number within lo … hi (never wrapped: 2^32 is
+    // not 0), a text, or a finite number within ±limit; nullopt when missing, of another type or out of
+    // range.
+    static std::optional<int64_t> WholeMember(const Json& request, const char* key, int64_t lo, int64_t hi);
+    static std::optional<std::string> TextMember(const Json& request, const char* key);
+    static std::optional<double> NumberMember(const Json& request, const char* key, double limit);
 
     explicit Harness(Runtime& runtime);
 

@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr long MAX_TIMEOUT_MS = 24L * 60L * 60L * 1000L;
+// All header lines of one answer together; real answers send a few hundred bytes.
+constexpr size_t MAX_HEADER_BYTES = 256 * 1024;
 
 // Once per process, on whichever thread builds the first client; a function-local static makes that race-free.
 bool GlobalInit() {
@@ -107,6 +109,10 @@ struct HttpClient::Transfer {
 
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    size_t maxBodyBytes = HttpRequest::DEFAULT_MAX_BODY_BYTES;
+    size_t headerBytes = 0;
+    // Set when a callback stopped the transfer because the answer grew past its limit.
+    std::string overLimit;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -124,18 +130,30 @@ struct HttpClient::Transfer {
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto& self = *static_cast<Transfer*>(user);
-        self.body.append(data, size * count);
-        return size * count;
+        const size_t length = size * count;
+        // Checked before the append: an endless body must never be held, only refused.
+        if (length > self.maxBodyBytes - self.body.size()) {
+            self.overLimit = "answer body larger than " + std::to_string(self.maxBodyBytes) + " bytes";
+            return CURL_WRITEFUNC_ERROR;
+        }
+        self.body.append(data, length);
+        return length;
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto& self = *static_cast<Transfer*>(user);
         const size_t length = size * count;
+        self.headerBytes += length;
+        if (self.headerBytes > MAX_HEADER_BYTES) {
+            self.overLimit = "answer headers larger than " + std::to_string(MAX_HEADER_BYTES) + " bytes";
+            return CURL_WRITEFUNC_ERROR;
+        }
         const std::string_view raw(data, length);
         const std::string_view line = Trim(raw);
         if (line.starts_with("HTTP/")) {
             // A new status line (after a 100 Continue or a proxy's answer): only the final answer's headers count.
             self.headers.clear();
+            self.headerBytes = length;
         } else if (!line.empty() && (raw.front() == ' ' || raw.front() == '\t') && !self.headers.empty()) {
             // Obsolete line folding: the line continues the previous value.
             self.headers.back().second.append(" ").append(line);
@@ -198,6 +216,8 @@ struct HttpClient::Transfer {
         // Signals belong to the game; curl must not install handlers or use alarm() for time-outs.
         set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
         set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds)));
+        // An announced length past the limit fails before any of the body is read.
+        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes)));
         set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText));
         set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody));
         set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, this));
@@ -256,6 +276,8 @@ HttpTask HttpClient::Send(HttpRequest request) {
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->quiet = request.quiet;
+    transfer->maxBodyBytes =
+        request.maxBodyBytes > 0 ? request.maxBodyBytes : HttpRequest::DEFAULT_MAX_BODY_BYTES;
     transfer->startError = transfer->Start(Multi(_multi), request);
     _transfers.push_back(std::move(transfer));
     return HttpTask(std::move(state));
@@ -327,7 +349,13 @@ void HttpClient::Pump() {
         response.body = std::move(transfer->body);
         response.headers = std::move(transfer->headers);
         const std::string detail = transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(result);
-        if (result == CURLE_OPERATION_TIMEDOUT) {
+        if (!transfer->overLimit.empty()) {
+            response.error = transfer->overLimit;
+            response.body.clear();
+        } else if (result == CURLE_FILESIZE_EXCEEDED) {
+            response.error = "answer body larger than " + std::to_string(transfer->maxBodyBytes) + " bytes";
+            response.body.clear();
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
             response.error = "timed out: " + detail;
         } else if (result != CURLE_OK) {
             response.error = detail;

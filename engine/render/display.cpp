@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -74,6 +76,33 @@ void Display::Present() {
     if (_renderer) SDL_RenderPresent(_renderer);
 }
 
+namespace {
+
+// SDL writes the PNG into memory first, so that every byte of the file goes through one write whose
+// result is checked: SDL_image ignores a failed close, and a full disk only shows at the flush.
+size_t AppendOnly(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+Sint64 NoSeek(SDL_RWops*, Sint64, int) {
+    return -1;
+}
+int CloseKeepingBuffer(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && flushed && closed;
+}
+
+}  // namespace
+
 bool Display::SaveScreenshot(const std::string& path) const {
     if (!_renderer) {
         Log::Error("screenshot: no display");
@@ -83,10 +112,29 @@ bool Display::SaveScreenshot(const std::string& path) const {
         SDL_CreateRGBSurfaceWithFormat(0, _pixelWidth, _pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
-    ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log::Error("screenshot: cannot write " + path + ": " + SDL_GetError());
+    std::string png;
+    if (ok) {
+        SDL_RWops* memory = SDL_AllocRW();
+        ok = memory != nullptr;
+        if (ok) {
+            memory->type = SDL_RWOPS_UNKNOWN;
+            memory->hidden.unknown.data1 = &png;
+            memory->write = AppendOnly;
+            memory->seek = NoSeek;
+            memory->close = CloseKeepingBuffer;
+            ok = IMG_SavePNG_RW(surface, memory, /*freedst=*/1) == 0 && !png.empty();
+        }
+    }
     SDL_FreeSurface(surface);
-    return ok;
+    if (!ok) {
+        Log::Error("screenshot: cannot encode the frame: " + std::string(SDL_GetError()));
+        return false;
+    }
+    if (!WriteWholeFile(path, png)) {
+        Log::Error("screenshot: cannot write " + path + " completely");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

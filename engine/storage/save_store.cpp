@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/json.h"
@@ -20,6 +21,13 @@ constexpr std::string_view SCHEMA_SQL =
     " updated INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
     "COMMIT;";
+
+// The columns SCHEMA_SQL makes, in order, as PRAGMA table_info names them ("key" marks the primary key,
+// which the saves' ON CONFLICT needs).
+constexpr std::pair<std::string_view, std::string_view> EXPECTED_COLUMNS[] = {
+    {"records", "key key,value,updated"},
+    {"settings", "key key,value"},
+};
 
 constexpr std::string_view HAS_SQL = "SELECT 1 FROM records WHERE key = ?1";
 constexpr std::string_view LOAD_SQL = "SELECT value FROM records WHERE key = ?1";
@@ -94,6 +102,23 @@ SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
     }
 
     if (!_db.Exec(SCHEMA_SQL)) return fail(_db.LastCode());
+    // CREATE TABLE IF NOT EXISTS keeps a table of the same name whatever its columns; with other columns
+    // every later save would fail, so such a file counts as damaged.
+    for (const auto& [table, columns] : EXPECTED_COLUMNS) {
+        SqliteStatement info = _db.Prepare("PRAGMA table_info(" + std::string(table) + ")");
+        if (!info.IsValid()) return fail(_db.LastCode());
+        std::string found;
+        SqliteStatement::StepResult row = info.Step();
+        for (; row == SqliteStatement::StepResult::Row; row = info.Step())
+            found += (found.empty() ? "" : ",") + info.ColumnText(1) + (info.ColumnInt(5) ? " key" : "");
+        if (row != SqliteStatement::StepResult::Done) return fail(info.LastCode());
+        if (found != columns) {
+            _db.Close();
+            why = "its " + std::string(table) + " table has the columns (" + found + "), not (" +
+                  std::string(columns) + ")";
+            return OpenResult::Damaged;
+        }
+    }
     return OpenResult::Ok;
 }
 

@@ -61,6 +61,56 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheGameScene) {
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db")) << "pause and quit wrote the records";
 }
 
+// Wrong types and out-of-range numbers used to end the script with an exception (or, for drop, wrap
+// into a valid slot); each is now one error answer and the script goes on.
+TEST(HarnessTest, EveryBadMemberIsAnErrorLineAndTheScriptGoesOn) {
+    const testsupport::TempFolder folder("badmembers");
+    const std::filesystem::path dir = folder.Path();
+    const std::vector<std::string> bad = {
+        R"({"cmd":"key","name":5})",
+        R"({"cmd":"key"})",
+        R"({"cmd":"press","x":1,"y":2,"space":7})",
+        R"({"cmd":"move","x":1,"y":2,"space":"sky"})",
+        R"({"cmd":"release","x":1e300,"y":2})",
+        R"({"cmd":"press","x":"1","y":2})",
+        R"({"cmd":"frames","n":"3"})",
+        R"({"cmd":"frames","n":1.5})",
+        R"({"cmd":"frames","n":18446744073709551615})",
+        R"({"cmd":"seconds","s":1e300})",
+        R"({"cmd":"seconds","s":null})",
+        R"({"cmd":"wait","s":-1})",
+        R"({"cmd":"tap","path":["Hud"]})",
+        R"({"cmd":"tap","text":3})",
+        R"({"cmd":5})",
+        R"({"cmd":"drop","slot":4294967296,"row":0,"col":0})",
+        R"({"cmd":"drop","slot":0,"row":4294967296,"col":0})",
+        R"({"cmd":"drop","slot":0,"row":0,"col":-4294967296})",
+        R"({"cmd":"drop","slot":18446744073709551615,"row":0,"col":0})",
+        R"({"cmd":"drop","slot":"0","row":0,"col":0})",
+        R"({"cmd":"drop","slot":0,"row":0.5,"col":0})",
+        R"({"cmd":"drop","slot":0,"row":9,"col":0})",
+        R"({"cmd":"screenshot","path":7})",
+        R"({"cmd":"screenshot","path":")" + (dir / "no" / "such" / "folder.png").string() + R"("})",
+        R"({"cmd":"screenshot","path":"/dev/full"})",
+        R"({"cmd":"state","x":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+    };
+    std::vector<std::string> lines = {R"({"cmd":"frames","n":2})"};  // the first deal is on the tray
+    lines.insert(lines.end(), bad.begin(), bad.end());
+    lines.push_back(R"({"cmd":"state"})");
+    const e2e::GameRun run = e2e::RunGame(lines, dir);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), lines.size()) << "one answer a line";
+    for (size_t i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i].substr(0, 80));
+        EXPECT_EQ(run.answers[i + 1]["ok"], false);
+        EXPECT_TRUE(run.answers[i + 1]["error"].is_string());
+    }
+    const engine::Json& state = run.answers.back();
+    EXPECT_EQ(state["ok"], true);
+    for (const auto& square : state["board"]) EXPECT_TRUE(square.is_null()) << "no wrapped drop landed";
+    EXPECT_EQ(state["offer"].size(), 3u);
+}
+
 TEST(HarnessTest, BadCommandLineIsRefused) {
     const testsupport::TempFolder folder("args");
     const std::filesystem::path dir = folder.Path();

@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 #include "framework/pool_manager.h"
+#include "framework/res_manager.h"
 #include "framework/template_library.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -83,6 +84,19 @@ TEST_F(PoolTest, UnknownNamesAndClearing) {
     Frames(1);
     EXPECT_FALSE(parked) << "parked instances are destroyed";
     EXPECT_NE(pool->CreateObject("Block"), nullptr) << "the template is fetched again";
+}
+
+// The registry is an asset: an entry whose members are of other types used to throw out of the lookup.
+TEST_F(PoolTest, RegistryEntriesOfOtherTypesAreSkipped) {
+    WriteConfig(
+        "ResManager",
+        R"({"resDic":{"GameObject":[{"name":5},7,{"name":"Block","path":["x"]},{"name":"Tile","path":"t"}]}})");
+    ResManager::Reset();
+    ResManager* registry = ResManager::Instance();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->Find("GameObject", "5"), std::nullopt);
+    EXPECT_EQ(registry->Find("GameObject", "Block"), "Block") << "a path that is not text: the name";
+    EXPECT_EQ(registry->Find("GameObject", "Tile"), "t");
 }
 
 }  // namespace

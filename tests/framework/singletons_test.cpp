@@ -183,7 +183,7 @@ TEST_F(SingletonTest, PauseSavesEveryTimeResumeNeverClearAllTouchesOneManager) {
 TEST_F(SingletonTest, UnreadableRecordStartsFromDefaultAndIsKeptAside) {
     Boot();
     struct Case {
-        const char* stored;
+        std::string stored;
         int32_t score;     // what the manager starts with
         bool keptAside;
     };
@@ -193,9 +193,11 @@ TEST_F(SingletonTest, UnreadableRecordStartsFromDefaultAndIsKeptAside) {
         {R"({"score": 3000000000})", 0, true},
         {R"([1, 2, 3])", 0, true},
         {R"(not json at all)", 0, true},
+        // Nested far past any real record: it used to overflow the stack at every start.
+        {R"({"score": 9, "name": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}", 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.stored.substr(0, 60));
         Store().Delete("Record.unreadable");
         WriteRaw("Record", c.stored);
         SingletonRegistry::ResetAll();

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/storage/save_store.h"
@@ -195,6 +197,78 @@ TEST_F(GameFlowTest, BadSavedEntriesAreSkipped) {
     Field()->ResetGameField();
     Field()->Init();
     EXPECT_EQ(Field()->_cubeGroups.size(), 3u) << "no usable piece: a fresh deal";
+}
+
+// A server answer of maxlevel 2147483647 and one drop used to wrap the total score negative.
+TEST_F(GameFlowTest, ScoresAndCountersSaturateInsteadOfWrapping) {
+    Field()->Init();
+    Field()->SpawnGroupForce(0, 1, BlockColorType::green);
+    Field()->UpdateGroupStatus(false);
+    Profile().totalScore = INT32_MAX;
+    Save().curScore = INT32_MAX - 1;
+    Save().difficultScore = INT32_MAX;
+    Save().step = INT32_MAX;
+    engine::Ref<BlockGroup> piece = Field()->_cubeGroups[0];
+    for (const auto& ref : piece->cubes) ref->ParentSquare = Field()->SquareAt(80);
+    Field()->OnGroupPut(piece.Get());
+    world->Frames(2);
+    EXPECT_EQ(Field()->SquareAt(80)->GetBlock() != nullptr, true) << "the drop landed";
+    EXPECT_EQ(Profile().totalScore, INT32_MAX);
+    EXPECT_EQ(Save().curScore, INT32_MAX);
+    EXPECT_EQ(Save().difficultScore, INT32_MAX);
+    EXPECT_EQ(Save().step, INT32_MAX);
+    Flow()->AddScore(INT32_MAX);
+    EXPECT_EQ(Save().curScore, INT32_MAX);
+}
+
+// Values no game can reach used to load without a word (a negative best score or balance, tutorial step
+// 99999); each now keeps its default, the rest of the record loads, and the stored text is kept aside.
+TEST_F(GameFlowTest, StoredValuesOutOfRangeKeepTheirDefaults) {
+    world.reset();
+    {
+        engine::SaveStore store;
+        ASSERT_TRUE(store.Open(folder.PathOf("data") + "/save.db"));
+        store.Save("UserGameData", {{"bestScore", -5},
+                                    {"totalCash", -100},
+                                    {"refreshItemCount", -3},
+                                    {"tutorialStep", 99999},
+                                    {"gameCount", -1},
+                                    {"videoNum", -7},
+                                    {"operationHabit", 4},
+                                    {"loginDay", 12},
+                                    {"refreshVideoLimit", {{"value", -2}}}});
+        store.Save("GameSaveData", {{"curScore", -40},
+                                    {"difficultScore", -1},
+                                    {"step", 3},
+                                    {"squareData",
+                                     {{{"id", 5}, {"colorType", 1}},
+                                      {{"id", 500}, {"colorType", 1}},
+                                      {{"id", 6}, {"colorType", 9}}}},
+                                    {"blockData", {{{"id", 4}, {"colorType", -1}}}},
+                                    {"vaildColors", {0, 7, 2}}});
+    }
+    engine::LogCapture log;
+    Start();
+    const UserGameData defaults;
+    EXPECT_EQ(Profile().bestScore, 0);
+    EXPECT_EQ(Profile().totalCash, 0);
+    EXPECT_EQ(Profile().refreshItemCount, defaults.refreshItemCount);
+    EXPECT_EQ(Profile().tutorialStep, defaults.tutorialStep);
+    EXPECT_EQ(Profile().videoNum, 0);
+    EXPECT_EQ(Profile().operationHabit, 0);
+    EXPECT_GE(Profile().refreshVideoLimit.value, 0);
+    EXPECT_EQ(Profile().loginDay, 12) << "the fields in range still load";
+    EXPECT_EQ(Save().curScore, 0);
+    EXPECT_EQ(Save().difficultScore, 0);
+    EXPECT_EQ(Save().step, 3);
+    ASSERT_EQ(Save().squareData.size(), 1u) << "squares off the board or of no colour are left out";
+    EXPECT_EQ(Save().squareData[0].id, 5);
+    EXPECT_TRUE(Save().blockData.empty());
+    EXPECT_EQ(Save().vaildColors,
+              (std::vector<BlockColorType>{BlockColorType::blue, BlockColorType::orange}));
+    EXPECT_TRUE(log.Contains("bestScore is -5"));
+    EXPECT_TRUE(engine::Application::Store().HasKey("UserGameData.unreadable"));
+    EXPECT_TRUE(engine::Application::Store().HasKey("GameSaveData.unreadable"));
 }
 
 TEST_F(GameFlowTest, RestartKeepsCountingTheDurationAndCountsTheGame) {

@@ -159,7 +159,7 @@ TEST_F(ProfileLoadTest, ASavedProfileComesBackWhole) {
     UserGameDataManager& profile = Profile();
     profile.data.openId = "wx-open";
     profile.data.courseFlags = {1, 0};
-    profile.data.tutorialStep = 4;
+    profile.data.tutorialStep = 1;  // after the second placement: the highest step there is
     profile.data.totalCash = 250;
     ASSERT_TRUE(profile.MarkWithdrawn(16));
     profile.SetOnlineRedPackCount(profile.OnlineRedPackCount() + 3);
@@ -178,7 +178,7 @@ TEST_F(ProfileLoadTest, ASavedProfileComesBackWhole) {
     UserGameDataManager& loaded = Profile();
     EXPECT_EQ(loaded.data.openId, "wx-open");
     EXPECT_EQ(loaded.data.courseFlags, (std::vector<int32_t>{1, 0}));
-    EXPECT_EQ(loaded.data.tutorialStep, 4);
+    EXPECT_EQ(loaded.data.tutorialStep, 1);
     EXPECT_EQ(loaded.data.totalCash, 250);
     EXPECT_TRUE(loaded.GetWithdrawRecord(16));
     EXPECT_EQ(loaded.OnlineRedPackCount(), 3);

@@ -251,6 +251,47 @@ TEST_F(RqServerTest, ProfileMergesTheServersValues) {
     EXPECT_EQ(profile.totalCash, 1500);
 }
 
+// Negative or absurd values of a server answer used to land in the profile as they came.
+TEST_F(RqServerTest, ProfileTakesOnlyValuesInRangeFromTheServer) {
+    RqServerHelper helper;
+    UserGameData& profile = UserGameDataManager::Instance()->data;
+    const struct {
+        const char* member;
+        int64_t sent;
+        int32_t UserGameData::*field;
+        bool taken;
+    } cases[] = {
+        {"maxlevel", 2147483647, &UserGameData::totalScore, true},
+        {"maxlevel", -1, &UserGameData::totalScore, false},
+        {"totalcash", -500, &UserGameData::totalCash, false},
+        {"totalcash", 2'000'000'000, &UserGameData::totalCash, false},
+        {"totalcash", 1234, &UserGameData::totalCash, true},
+        {"totalpay", -1, &UserGameData::totalPay, false},
+        {"loginday", 1'000'000, &UserGameData::loginDay, false},
+        {"loginday", 30, &UserGameData::loginDay, true},
+        {"continuousloginday", -3, &UserGameData::continuousLoginDay, false},
+        {"videonum", -7, &UserGameData::videoNum, false},
+        {"videonum", 8, &UserGameData::videoNum, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.sent));
+        profile.*(c.field) = 77;
+        engine::LogCapture log;
+        helper.OnPlayerData({{c.member, c.sent}});
+        EXPECT_EQ(profile.*(c.field), c.taken ? c.sent : 77);
+        EXPECT_EQ(log.Contains("ignored"), !c.taken);
+    }
+    profile.withdrawRecord.assign(17, 0);
+    helper.OnPlayerData({{"withdrawalrecord", {{"cash", {1, -4, 9, 1}}}}});
+    EXPECT_EQ(profile.withdrawRecord[0], 1);
+    EXPECT_EQ(profile.withdrawRecord[1], 0) << "a mark is 0 or 1";
+    EXPECT_EQ(profile.withdrawRecord[2], 0);
+    EXPECT_EQ(profile.withdrawRecord[3], 1);
+    profile.totalCash = 77;
+    helper.OnWithdrawCash(0, -150000, "");
+    EXPECT_EQ(profile.totalCash, 77) << "no negative balance after a withdrawal";
+}
+
 TEST_F(RqServerTest, TransportFailuresAndAnswersInAnyOrder) {
     Serve([scrambled = Scrambler()](const std::string& text, httplib::Response& res) {
         if (text.find("bindopenid") != std::string::npos) {
@@ -288,6 +329,34 @@ TEST_F(RqServerTest, ASlowAnswerTimesOut) {
     const bool failed = FramesUntil([&] { return log.Contains("action:\"login\", errorMsg:"); });
     RqServerManager::timeoutSeconds = 10;
     EXPECT_TRUE(failed);
+    EXPECT_TRUE(listener->heard.empty());
+}
+
+// A text nested 100,000 deep fits well inside the answers' limit; it used to overflow the stack at
+// every start. Now it is no answer: logged, no handler, the game goes on.
+TEST_F(RqServerTest, AnAnswerNestedTooDeeplyIsNoAnswer) {
+    const std::string deep =
+        R"({"ec":0,"data":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    Serve([scrambled = Scrambler(), deep](const std::string&, httplib::Response& res) {
+        res.set_content(scrambled(deep), "text/plain");
+    });
+    engine::LogCapture log;
+    client->RequestPlayerData(3);
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("action:\"getplayerdata\", data:"); }));
+    Frames(2);
+    EXPECT_TRUE(listener->heard.empty());
+    EXPECT_FALSE(RqCodec::Decrypt(std::string(100'000, '[') + std::string(100'000, ']'), 7))
+        << "nested arrays are no answer body either";
+}
+
+TEST_F(RqServerTest, AnAnswerBodyPastTheAnswersLimitFailsTheRequest) {
+    Serve([](const std::string&, httplib::Response& res) {
+        res.set_content("[" + std::string(RqCodec::MAX_ANSWER_BODY_BYTES, ' ') + "]", "text/plain");
+    });
+    engine::LogCapture log;
+    client->RequestLogin(0);
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("action:\"login\", errorMsg:"); }));
+    EXPECT_TRUE(log.Contains("larger than"));
     EXPECT_TRUE(listener->heard.empty());
 }
 

@@ -3,14 +3,18 @@
 
 #include "tools/game_server/game_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +29,11 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/storage/sqlite_db.h"
 #include "services/rq_codec.h"
 #include "tests/support/temp_folder.h"
 #include "tools/game_server/account_store.h"
+#include "tools/game_server/daily_limits.h"
 #include "tools/game_server/request_dispatcher.h"
 #include "tools/game_server/withdraw_check.h"
 #include "tools/game_server/withdraw_tiers.h"
@@ -296,6 +302,110 @@ TEST(GameServerStore, UploadsAreAllOrNothingWithinLimits) {
     EXPECT_EQ(account.totalCash, 230);
 }
 
+// Sequential ids let anyone walk the accounts and bind an unbound one to their own WeChat account.
+TEST(GameServerStore, NewIdsCannotBeWalkedAndOldOnesStayValid) {
+    testsupport::TempFolder folder("game-server-ids");
+    const std::string path = folder.PathOf("accounts.db");
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.Open(path));
+    }
+    {
+        engine::SqliteDb db;  // accounts handed out the old way, one after another
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.Exec("INSERT INTO players (id) VALUES (1), (2), (3)"));
+    }
+    AccountStore store;
+    ASSERT_TRUE(store.Open(path));
+    for (int32_t old : {1, 2, 3})
+        EXPECT_EQ(store.Login(old, 105, "default", 1), old) << "an old id stays valid";
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 200; ++i) {
+        const auto id = store.Login(0, 105, "default", 1);
+        ASSERT_TRUE(id);
+        EXPECT_GT(*id, 0);
+        ids.push_back(*id);
+    }
+    ids.push_back(*store.Bind(0, "wx_new", 1));
+    std::vector<int32_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "every id is unique";
+    int neighbours = 0;  // ids one apart; by chance about 200 · 200 / 2^32 of them
+    for (size_t i = 1; i < sorted.size(); ++i) neighbours += sorted[i] - sorted[i - 1] == 1;
+    EXPECT_EQ(neighbours, 0) << "no id lies next to another";
+    EXPECT_GT(sorted.back() - sorted.front(), 1 << 28) << "spread over the 31-bit range";
+    EXPECT_TRUE(std::find(ids.begin(), ids.end(), 4) == ids.end()) << "the count is not continued";
+}
+
+// A forged client could upload any balance (within the million-fen cap) and any number of videos.
+TEST(GameServerStore, BalanceGrowthAndVideosAreBoundedPerDay) {
+    AccountStore store;
+    ASSERT_TRUE(store.Open(":memory:"));
+    DailyLimits limits;
+    limits.cash = 500;
+    limits.videos = 3;
+    store.SetDailyLimits(limits);
+    const int32_t id = *store.Login(0, 105, "default", 10);
+    using R = AccountStore::Result;
+    struct Step {
+        int64_t day;
+        int64_t totalCash;
+        bool add;
+        R result;
+        int64_t balance;  // afterwards
+    };
+    const Step steps[] = {
+        {10, 400, false, R::Ok, 400},
+        {10, 600, false, R::OverDailyLimit, 400},  // 200 more would make 600 in a day
+        {10, 101, true, R::OverDailyLimit, 400},
+        {10, 100, false, R::Ok, 100},  // lower (a withdrawal): nothing counts
+        {10, 200, false, R::Ok, 200},  // 500 grown today: the whole allowance
+        {10, 201, false, R::OverDailyLimit, 200},
+        {11, 700, false, R::Ok, 700},  // a new day, a new allowance
+        {11, 1, true, R::OverDailyLimit, 700},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.day) + ": " + std::to_string(s.totalCash));
+        EXPECT_EQ(store.Upload(id, {{"totalcash", s.totalCash}}, s.add, s.day), s.result);
+        Account account;
+        ASSERT_EQ(store.Find(id, account), R::Ok);
+        EXPECT_EQ(account.totalCash, s.balance);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(store.AddVideo(id, 10), R::Ok);
+    EXPECT_EQ(store.AddVideo(id, 10), R::OverDailyLimit);
+    EXPECT_EQ(store.AddVideo(id, 11), R::Ok);
+    Account account;
+    ASSERT_EQ(store.Find(id, account), R::Ok);
+    EXPECT_EQ(account.videoNum, 4);
+}
+
+// What the reward configuration can pay in a day: envelopes of at most the largest tier's maximum for
+// the online and start-of-game videos and every refresh video, half of one per revival, the first gift.
+TEST(GameServerStore, DailyLimitsFollowTheRewardConfiguration) {
+    const struct {
+        const char* rewards;
+        const char* settings;
+        int64_t cash, videos;
+    } cases[] = {
+        {R"({"redEnvelopeConfig":{"maxA":30,"maxB":60,"maxC":100,"dailyMax":10,"refreshLimitMax":5,
+             "refreshLimitInterval":90}})",
+         R"({"reliveLimit":{"gameTime":90}})", 200 + 100 * (10 + 5 + 960) + 50 * 960, 10 + 5 + 960 + 960},
+        {R"({"redEnvelopeConfig":{"maxA":300,"maxB":20,"maxC":10,"dailyMax":2,"refreshLimitMax":1,
+             "refreshLimitInterval":86400}})",
+         R"({"reliveLimit":{"gameTime":43200}})", 200 + 300 * (2 + 1 + 1) + 150 * 2, 2 + 2 + 2},
+        {R"({"redEnvelopeConfig":{"maxC":100,"refreshLimitInterval":0}})",
+         R"({"reliveLimit":{"gameTime":-5}})", 200 + 100 * (10 + 5 + 86400) + 50 * 86400,
+         10 + 5 + 86400 + 86400},  // never "unbounded"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rewards);
+        const DailyLimits limits =
+            DailyLimits::FromRewardConfig(*engine::ParseJson(c.rewards), *engine::ParseJson(c.settings));
+        EXPECT_EQ(limits.cash, c.cash);
+        EXPECT_EQ(limits.videos, c.videos);
+    }
+}
+
 // --- the server over loopback --------------------------------------------------------------------
 
 constexpr int32_t kEncryptKey = 5821;
@@ -385,6 +495,13 @@ protected:
     }
     Json Withdraw(int32_t playerId, const std::string& openId, int32_t degree) {
         return Ask(WithdrawRequest(playerId, openId, degree));
+    }
+    // Set before the requests it is meant for (the store reads it under its lock).
+    void LimitPerDay(int64_t cash, int64_t videos) {
+        DailyLimits limits;
+        limits.cash = cash;
+        limits.videos = videos;
+        _store.SetDailyLimits(limits);
     }
     std::vector<std::string> LogLines() {
         std::lock_guard lock(_logMutex);
@@ -586,6 +703,53 @@ TEST_F(GameServerWire, TiersAndCustomValuesAreServed) {
     EXPECT_EQ(Ask(adId), Json({{"ec", 0}, {"adid", "abc"}}));
 }
 
+// A few hundred clients that connect and send nothing, or half a request, used to hold every worker
+// for seconds. A request now gets through while they hang on: it must be answered within a client
+// time-out well below the server's own read time-out, which is what a queued request would wait.
+TEST_F(GameServerWire, IdleAndHalfSentConnectionsDoNotHoldUpARequest) {
+    constexpr int IDLE = 300;
+    std::vector<int> sockets;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < IDLE; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockets.push_back(fd);
+        ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        if (i % 2 == 1) {
+            const std::string half = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n[1,2";
+            ASSERT_EQ(send(fd, half.data(), half.size(), MSG_NOSIGNAL), static_cast<ssize_t>(half.size()));
+        }
+    }
+    httplib::Client prompt("127.0.0.1", port);
+    prompt.set_keep_alive(false);
+    prompt.set_connection_timeout(GameServer::READ_TIMEOUT_SECONDS / 2, 0);
+    prompt.set_read_timeout(GameServer::READ_TIMEOUT_SECONDS / 2, 0);
+    const auto answer =
+        Call(prompt, {{"action", "login"}, {"playerid", 0}, {"version", 105}, {"channel", "default"}});
+    for (const int fd : sockets) close(fd);
+    ASSERT_TRUE(answer) << "no answer within the client's time-out";
+    EXPECT_EQ(answer->value("ec", -1), 0);
+}
+
+TEST_F(GameServerWire, UploadsPastTheDailyLimitAreRefusedAndLogged) {
+    LimitPerDay(300, 1);
+    const int32_t id = Login();
+    EXPECT_EQ(Upload(id, {{"totalcash", 300}}), Json({{"ec", 0}}));
+    EXPECT_EQ(Upload(id, {{"totalcash", 1}}, /*add=*/true), Json({{"ec", RequestDispatcher::EC_REFUSED}}));
+    const Json video = {{"action", "updateplayerdata"}, {"playerid", id}, {"event", "videonum"}};
+    EXPECT_EQ(Ask(video), Json({{"ec", 0}}));
+    EXPECT_EQ(Ask(video), Json({{"ec", RequestDispatcher::EC_REFUSED}}));
+    EXPECT_EQ(PlayerData(id)["data"]["totalcash"], 300);
+    EXPECT_EQ(PlayerData(id)["data"]["videonum"], 1);
+    int refusals = 0;
+    for (const std::string& line : LogLines())
+        refusals += line.find("past the daily limit") != std::string::npos;
+    EXPECT_EQ(refusals, 2);
+}
+
 TEST_F(GameServerWire, BodiesThatAreNotRequestsGetAnError) {
     EXPECT_EQ(Call(*client, Json::array({1, 2})), Json({{"ec", 1}}));
     EXPECT_EQ(Call(*client, {{"action", "login"}}, kEncryptKey + 1), Json({{"ec", 1}}))
@@ -593,6 +757,12 @@ TEST_F(GameServerWire, BodiesThatAreNotRequestsGetAnError) {
     const auto empty = client->Post("/", "", "application/octet-stream");
     ASSERT_TRUE(empty);
     EXPECT_EQ(RqCodec::Decrypt(empty->body, kDecryptKey), std::optional<std::string>(R"({"ec":1})"));
+    // Nested past any real request (within the body limit): refused before anything recurses over it.
+    const std::vector<uint8_t> deep =
+        RqCodec::Encrypt(std::string(30'000, '[') + std::string(30'000, ']'), kEncryptKey);
+    const auto nested = client->Post("/", std::string(deep.begin(), deep.end()), "application/octet-stream");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(RqCodec::Decrypt(nested->body, kDecryptKey), std::optional<std::string>(R"({"ec":1})"));
     const auto huge =
         client->Post("/", std::string(GameServer::MAX_BODY + 1, 'x'), "application/octet-stream");
     ASSERT_TRUE(huge);
@@ -638,6 +808,7 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
         char line[128] = {};
         const bool gotLine = std::fgets(line, sizeof line, stdoutOfServer) != nullptr;
         int port = 0;
+        int32_t playerId = 0;
         const bool parsed = gotLine && std::sscanf(line, "listening on 127.0.0.1:%d", &port) == 1 && port > 0;
         EXPECT_TRUE(parsed) << line;
         if (parsed) {
@@ -646,7 +817,12 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
             const auto answer =
                 Call(client, {{"action", "login"}, {"playerid", 0}, {"version", 105}, {"channel", "default"}},
                      encryptKey, decryptKey);
-            EXPECT_EQ(answer, Json({{"ec", 0}, {"playerid", 1}}));
+            EXPECT_TRUE(answer && answer->is_object());
+            if (answer && answer->is_object()) {
+                EXPECT_EQ(answer->value("ec", -1), 0);
+                playerId = answer->value("playerid", 0);
+                EXPECT_GT(playerId, 0);
+            }
         }
         kill(pid, signal);
         int status = 0;
@@ -656,8 +832,16 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
         std::ifstream log(err);
         std::stringstream logText;
         logText << log.rdbuf();
-        EXPECT_NE(logText.str().find("login playerid=0 -> playerid=1 ec=0"), std::string::npos)
+        EXPECT_NE(logText.str().find("login playerid=0 -> playerid=" + std::to_string(playerId) + " ec=0"),
+                  std::string::npos)
             << logText.str();
+        std::string error;
+        const auto limits = DailyLimits::FromAssets(BLOCKPUZZLE_SOURCE_ASSETS, error);
+        ASSERT_TRUE(limits) << error;
+        EXPECT_NE(logText.str().find("may grow by " + std::to_string(limits->cash) + " fen and count " +
+                                     std::to_string(limits->videos) + " videos a day"),
+                  std::string::npos)
+            << "the daily bounds come from the game's reward configuration";
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 
@@ -105,7 +108,32 @@ CREATE TABLE IF NOT EXISTS withdrawals (
   inserttime TEXT NOT NULL,
   UNIQUE (playerid, degree)
 );
+CREATE TABLE IF NOT EXISTS daily (
+  playerid INTEGER PRIMARY KEY REFERENCES players(id),
+  day INTEGER NOT NULL,
+  cash INTEGER NOT NULL DEFAULT 0,
+  videos INTEGER NOT NULL DEFAULT 0
+);
 )sql";
+
+// A new account's id: uniform over 1 … 2^31 − 1 from the kernel's CSPRNG, so ids can be neither guessed
+// nor walked (they were sequential, and an unbound account could be bound and emptied by anyone who
+// counted). None when the kernel gives no randomness.
+std::optional<int32_t> RandomId() {
+    for (;;) {
+        uint32_t bits = 0;
+        if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        const auto id = static_cast<int32_t>(bits & 0x7FFF'FFFFu);
+        if (id > 0) return id;
+    }
+}
+
+// Tries before giving up on a free id: with even a hundred million accounts a draw is free more than
+// nine times in ten, so this many misses in a row mean something else is wrong.
+constexpr int kIdAttempts = 64;
 
 }  // namespace
 
@@ -129,15 +157,37 @@ std::optional<int32_t> AccountStore::OwnerOf(std::string_view openId) {
 }
 
 std::optional<int32_t> AccountStore::Create(std::string_view openId) {
-    {
-        Query q = openId.empty() ? Query(_db, "INSERT INTO players DEFAULT VALUES")
-                                 : Query(_db, "INSERT INTO players (openid) VALUES (?1)", openId);
+    // Ids handed out before stay as they are; only new accounts get drawn ids.
+    for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
+        const std::optional<int32_t> id = RandomId();
+        if (!id) return std::nullopt;
+        if (Exists(*id)) continue;
+        Query q = openId.empty()
+                      ? Query(_db, "INSERT INTO players (id) VALUES (?1)", *id)
+                      : Query(_db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
         if (!q.Run()) return std::nullopt;
+        return id;
     }
-    // The game keeps ids in 32 bits; the store refuses to hand out more rather than wrap.
-    const int64_t id = sqlite3_last_insert_rowid(_db.Handle());
-    if (id < 1 || id > kInt32Max) return std::nullopt;
-    return static_cast<int32_t>(id);
+    return std::nullopt;
+}
+
+bool AccountStore::ReadDaily(int32_t playerId, int64_t day, int64_t& cash, int64_t& videos) {
+    cash = videos = 0;
+    Query q(_db, "SELECT cash, videos FROM daily WHERE playerid = ?1 AND day = ?2", playerId, day);
+    if (q.Next()) {
+        cash = q.Int(0);
+        videos = q.Int(1);
+    }
+    return !q.Failed();
+}
+
+bool AccountStore::WriteDaily(int32_t playerId, int64_t day, int64_t cash, int64_t videos) {
+    Query q(_db,
+            "INSERT INTO daily (playerid, day, cash, videos) VALUES (?1, ?2, ?3, ?4)"
+            " ON CONFLICT(playerid) DO UPDATE SET"
+            " day = excluded.day, cash = excluded.cash, videos = excluded.videos",
+            playerId, day, cash, videos);
+    return q.Run();
 }
 
 bool AccountStore::CountLogin(int32_t playerId, int64_t day) {
@@ -239,12 +289,15 @@ AccountStore::Result AccountStore::Records(int32_t playerId, std::vector<Withdra
 
 AccountStore::Result AccountStore::Upload(int32_t playerId,
                                           const std::vector<std::pair<std::string, int64_t>>& values,
-                                          bool add) {
+                                          bool add, int64_t day) {
     std::lock_guard lock(_mutex);
     Transaction tx(_db);
     if (!tx.Began()) return Result::Failed;
     Account account;
     if (const Result r = Read(playerId, account); r != Result::Ok) return r;
+    int64_t grownToday = 0, videosToday = 0;
+    if (!ReadDaily(playerId, day, grownToday, videosToday)) return Result::Failed;
+    const int64_t cashBefore = account.totalCash;
     for (const auto& [key, value] : values) {
         const UploadKey* known = nullptr;
         for (const UploadKey& k : kUploadKeys)
@@ -258,14 +311,26 @@ AccountStore::Result AccountStore::Upload(int32_t playerId,
         Query q(_db, known->setSql, playerId, next);
         if (!q.Run()) return Result::Failed;
     }
+    // Only growth counts: a balance set lower (after a withdrawal) takes nothing off today's allowance.
+    if (account.totalCash > cashBefore) {
+        grownToday += account.totalCash - cashBefore;
+        if (grownToday > _limits.cash) return Result::OverDailyLimit;
+        if (!WriteDaily(playerId, day, grownToday, videosToday)) return Result::Failed;
+    }
     return tx.Commit() ? Result::Ok : Result::Failed;
 }
 
-AccountStore::Result AccountStore::AddVideo(int32_t playerId) {
+AccountStore::Result AccountStore::AddVideo(int32_t playerId, int64_t day) {
     std::lock_guard lock(_mutex);
+    Transaction tx(_db);
+    if (!tx.Began()) return Result::Failed;
     if (!Exists(playerId)) return Result::UnknownPlayer;
+    int64_t grownToday = 0, videosToday = 0;
+    if (!ReadDaily(playerId, day, grownToday, videosToday)) return Result::Failed;
+    if (videosToday >= _limits.videos) return Result::OverDailyLimit;
     Query q(_db, "UPDATE players SET videonum = MIN(videonum + 1, ?2) WHERE id = ?1", playerId, kInt32Max);
-    return q.Run() ? Result::Ok : Result::Failed;
+    if (!q.Run() || !WriteDaily(playerId, day, grownToday, videosToday + 1)) return Result::Failed;
+    return tx.Commit() ? Result::Ok : Result::Failed;
 }
 
 AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::string_view openId,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/storage/sqlite_db.h"
+#include "tools/game_server/daily_limits.h"
 #include "tools/game_server/withdraw_check.h"
 #include "tools/game_server/withdraw_tiers.h"
 
@@ -38,7 +39,8 @@ struct WithdrawalRecord {
 
 class AccountStore {
 public:
-    enum class Result { Ok, UnknownPlayer, Refused, Failed };
+    // OverDailyLimit: the upload or video would take the player past today's DailyLimits; nothing changed.
+    enum class Result { Ok, UnknownPlayer, Refused, OverDailyLimit, Failed };
 
     // Highest balance an upload may set, in fen: far above any honest balance, it bounds what a forged
     // upload can claim.
@@ -47,6 +49,8 @@ public:
     // Opens or creates the file (":memory:" for a store that lives with the object). False (logged) on
     // failure.
     bool Open(const std::string& path);
+    // Bounds of each player's balance growth and video count per day; none until set. Call before serving.
+    void SetDailyLimits(const DailyLimits& limits) { _limits = limits; }
 
     // The id to use: playerId when it is an account here, else a new account's. Counts `day` (a day
     // number) as a login day and keeps the version and channel. None on a storage failure.
@@ -62,9 +66,12 @@ public:
     Result Records(int32_t playerId, std::vector<WithdrawalRecord>& records);
 
     // Sets (or, with add, raises) the counters the game uploads: "maxlevel" and "totalcash". All or
-    // nothing; Refused for another key or a result outside 0 … its limit.
-    Result Upload(int32_t playerId, const std::vector<std::pair<std::string, int64_t>>& values, bool add);
-    Result AddVideo(int32_t playerId);
+    // nothing; Refused for another key or a result outside 0 … its limit, OverDailyLimit when the balance
+    // would grow past what `day` (a day number) allows.
+    Result Upload(int32_t playerId, const std::vector<std::pair<std::string, int64_t>>& values, bool add,
+                  int64_t day = 0);
+    // Counts one watched video; OverDailyLimit once `day` has counted its limit.
+    Result AddVideo(int32_t playerId, int64_t day = 0);
 
     struct WithdrawOutcome {
         Result result = Result::Failed;
@@ -85,6 +92,11 @@ private:
     bool CountLogin(int32_t playerId, int64_t day);
     Result Read(int32_t playerId, Account& account);
 
+    // Today's balance growth and videos of the player (zero on a day not seen yet); false when storage fails.
+    bool ReadDaily(int32_t playerId, int64_t day, int64_t& cash, int64_t& videos);
+    bool WriteDaily(int32_t playerId, int64_t day, int64_t cash, int64_t videos);
+
     std::mutex _mutex;
     engine::SqliteDb _db;
+    DailyLimits _limits;
 };

@@ -16,9 +16,17 @@
 class GameServer {
 public:
     // Workers, and connections the kernel queues before they are accepted (the library's own queue
-    // of 5 drops the rest, and their clients retry a second later).
+    // of 5 drops the rest, and their clients retry a second later). The library serves one connection
+    // per worker, idle ones too, so WORKERS are kept ready and more are started as connections need
+    // them, up to MAX_WORKERS: a few hundred clients that connect and send nothing (or half a request)
+    // would otherwise hold every worker and stall real requests for seconds. The library waits on its
+    // sockets with select(), which takes descriptors below 1024 only, so more workers would find nothing
+    // they could serve.
     static constexpr size_t WORKERS = 64;
+    static constexpr size_t MAX_WORKERS = 1000;
     static constexpr int LISTEN_BACKLOG = 128;
+    // Seconds a connection may wait between the bytes of a request before it is dropped.
+    static constexpr time_t READ_TIMEOUT_SECONDS = 5;
     // Longest request body accepted; the game's requests are a few hundred bytes.
     static constexpr std::size_t MAX_BODY = 64 * 1024;
 

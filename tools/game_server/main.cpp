@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game_server: cannot open the database %s\n", options->db.c_str());
         return 1;
     }
+    store.SetDailyLimits(options->Limits());
+    std::fprintf(stderr, "game_server: a player's balance may grow by %lld fen and count %lld videos a day\n",
+                 static_cast<long long>(options->Limits().cash),
+                 static_cast<long long>(options->Limits().videos));
     RequestDispatcher dispatcher(store, *tiers, options->custom, [] { return std::time(nullptr); });
     std::mutex logMutex;
     GameServer server(

@@ -34,6 +34,7 @@ int32_t CodeOf(AccountStore::Result result) {
         case AccountStore::Result::UnknownPlayer:
             return RequestDispatcher::EC_UNKNOWN_PLAYER;
         case AccountStore::Result::Refused:
+        case AccountStore::Result::OverDailyLimit:
             return RequestDispatcher::EC_REFUSED;
         case AccountStore::Result::Failed:
             return RequestDispatcher::EC_FAILED;
@@ -132,7 +133,7 @@ RequestDispatcher::Outcome RequestDispatcher::Handle(std::string_view requestTex
     } else if (*action == "getplayerdata") {
         out.answer = PlayerData(request, *playerId);
     } else if (*action == "updateplayerdata") {
-        out.answer = UploadPlayerData(request, *playerId);
+        out.answer = UploadPlayerData(request, *playerId, out.summary);
     } else if (*action == "withdraw") {
         out.answer = Withdraw(request, *playerId, out.summary);
     } else if (*action == "getWithdrawConfig") {
@@ -227,11 +228,17 @@ Json RequestDispatcher::PlayerData(const Json& request, int32_t playerId) const 
     return {{"ec", EC_OK}, {"data", data}};
 }
 
-Json RequestDispatcher::UploadPlayerData(const Json& request, int32_t playerId) const {
+Json RequestDispatcher::UploadPlayerData(const Json& request, int32_t playerId, std::string& summary) const {
+    const int64_t day = DayNumber(_clock());
+    // The refusal goes into the request's log line: a client past the day's bound is worth a look.
+    const auto coded = [&summary](AccountStore::Result result) {
+        if (result == AccountStore::Result::OverDailyLimit) summary += " refused: past the daily limit";
+        return Code(CodeOf(result));
+    };
     if (request.contains("event")) {
         const auto event = Text(request, "event", kMaxName);
         if (!event || *event != "videonum") return Code(EC_BAD_REQUEST);
-        return Code(CodeOf(_store.AddVideo(playerId)));
+        return coded(_store.AddVideo(playerId, day));
     }
     const auto type = Text(request, "type", kMaxName);
     const auto info = Embedded(request, "info", Json::value_t::object);
@@ -244,7 +251,7 @@ Json RequestDispatcher::UploadPlayerData(const Json& request, int32_t playerId) 
         if (!value) return Code(EC_BAD_REQUEST);
         values.emplace_back(it.key(), *value);
     }
-    return Code(CodeOf(_store.Upload(playerId, values, *type == "add")));
+    return coded(_store.Upload(playerId, values, *type == "add", day));
 }
 
 Json RequestDispatcher::Withdraw(const Json& request, int32_t playerId, std::string& summary) const {

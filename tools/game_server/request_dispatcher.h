@@ -28,7 +28,7 @@ public:
         1;  // not an object, unknown action, a member missing or out of range
     static constexpr int32_t EC_UNKNOWN_PLAYER = 2;  // no account with that player id
     static constexpr int32_t EC_REFUSED =
-        3;  // a key the server keeps itself, a value beyond its limit, another's WeChat account
+        3;  // a key the server keeps itself, a value beyond its limit or the day's, another's WeChat account
     static constexpr int32_t EC_FAILED = 4;  // the store failed
 
     using Clock = std::function<std::time_t()>;
@@ -51,7 +51,7 @@ private:
     engine::Json Login(const engine::Json& request, std::string& summary) const;
     engine::Json Bind(const engine::Json& request, std::string& summary) const;
     engine::Json PlayerData(const engine::Json& request, int32_t playerId) const;
-    engine::Json UploadPlayerData(const engine::Json& request, int32_t playerId) const;
+    engine::Json UploadPlayerData(const engine::Json& request, int32_t playerId, std::string& summary) const;
     engine::Json Withdraw(const engine::Json& request, int32_t playerId, std::string& summary) const;
     engine::Json WithdrawRecord(int32_t playerId) const;
 

@@ -2,6 +2,7 @@
 #include "engine/core/json.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +53,9 @@ const char* ServerOptions::Usage() {
            "  --late N           \"late\" of the getLate answer (default 0)\n"
            "  --realname N       \"realname\" of the getLate answer (default 0)\n"
            "  --adid JSON        \"adid\" of the getAdId answer (default {})\n"
+           "  --daily-cash N     fen a player's balance may grow by in a day (default: what the game's\n"
+           "                     reward configuration can pay in a day, read beside --config)\n"
+           "  --daily-videos N   videos counted per player and day (default: as above)\n"
            "Stops cleanly on SIGINT or SIGTERM.\n";
 }
 
@@ -95,6 +99,13 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 o.custom.late = n;
             else
                 o.custom.realName = n;
+        } else if (arg == "--daily-cash" || arg == "--daily-videos") {
+            int64_t limit = 0;
+            if (!ParseNumber(v, limit) || limit < 0) {
+                error = arg + " needs a whole number >= 0";
+                return std::nullopt;
+            }
+            (arg == "--daily-cash" ? o.dailyCash : o.dailyVideos) = limit;
         } else if (arg == "--adid") {
             auto json = engine::ParseJson(v);
             if (!json) {
@@ -111,9 +122,19 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
 }
 
 bool ServerOptions::ApplyConfig(std::string& error) {
-    if (encryptKey && decryptKey && port) return true;
     const std::string path =
         config.empty() ? std::string(BLOCKPUZZLE_SOURCE_ASSETS) + "/config/ConstantSetting.json" : config;
+    if (!dailyCash || !dailyVideos) {
+        // The reward assets sit beside ConstantSetting.json in the game's config folder.
+        // A configuration file elsewhere has no reward assets beside it; the source tree's are the game's.
+        const std::string assets = std::filesystem::path(path).parent_path().parent_path().string();
+        std::optional<DailyLimits> derived = DailyLimits::FromAssets(assets, error);
+        if (!derived) derived = DailyLimits::FromAssets(BLOCKPUZZLE_SOURCE_ASSETS, error);
+        if (!derived) return false;
+        if (!dailyCash) dailyCash = derived->cash;
+        if (!dailyVideos) dailyVideos = derived->videos;
+    }
+    if (encryptKey && decryptKey && port) return true;
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -135,6 +156,13 @@ bool ServerOptions::ApplyConfig(std::string& error) {
         return false;
     }
     return true;
+}
+
+DailyLimits ServerOptions::Limits() const {
+    DailyLimits limits;
+    if (dailyCash) limits.cash = *dailyCash;
+    if (dailyVideos) limits.videos = *dailyVideos;
+    return limits;
 }
 
 std::string ServerOptions::TiersPath() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/game_server/daily_limits.h"
 #include "tools/game_server/request_dispatcher.h"
 
 struct ServerOptions {
@@ -20,6 +21,9 @@ struct ServerOptions {
     std::optional<int32_t> encryptKey;
     std::optional<int32_t> decryptKey;
     CustomValues custom;
+    // Per player and day; none: derived from the game's reward configuration (see DailyLimits).
+    std::optional<int64_t> dailyCash;
+    std::optional<int64_t> dailyVideos;
     bool help = false;
 
     static const char* Usage();
@@ -27,6 +31,8 @@ struct ServerOptions {
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     // Fills the keys and the port the command line left open from the configuration's `server`
     // member (url, encryptKey, decryptKey). False with the reason when a key is still unknown.
+    // Also fills the daily limits left open from the reward configuration beside that file.
     bool ApplyConfig(std::string& error);
+    DailyLimits Limits() const;
     std::string TiersPath() const;
 };

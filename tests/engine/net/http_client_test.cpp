@@ -75,6 +75,20 @@ public:
             response.set_content("held:" + id, "text/plain");
         });
 
+        // A server gone wrong: an answer that never ends, sent in chunks so no length warns the client.
+        _server.Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/octet-stream",
+                                                  [this](size_t, httplib::DataSink& sink) {
+                                                      static const std::string chunk(64 * 1024, 'x');
+                                                      if (Stopping()) return false;
+                                                      return sink.write(chunk.data(), chunk.size());
+                                                  });
+        });
+        _server.Get(R"(/sized/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::string(std::stoul(request.matches[1]), 'y'),
+                                 "application/octet-stream");
+        });
+
         _port = _server.bind_to_any_port("127.0.0.1");
         if (_port <= 0) {
             return;
@@ -115,6 +129,10 @@ public:
             _released.insert(id);
         }
         _changed.notify_all();
+    }
+    bool Stopping() {
+        std::lock_guard lock(_mutex);
+        return _stopping;
     }
     std::vector<Received> Echoed() {
         std::lock_guard lock(_mutex);
@@ -256,6 +274,39 @@ TEST_F(HttpClientTest, RequestThatOutlivesItsTimeOutFailsAsTimedOut) {
     EXPECT_EQ(task.Response().status, 0);
     EXPECT_NE(task.Response().error.find("timed out"), std::string::npos) << task.Response().error;
     EXPECT_EQ(client.InFlight(), 0);
+}
+
+// A server streaming an endless body once drove the game to gigabytes within the request's time-out.
+// Reading stops at the request's limit; the failure comes long before the 10 s time-out.
+TEST_F(HttpClientTest, AnAnswerPastItsBodyLimitFailsAsSoonAsItPassesIt) {
+    constexpr size_t MIB = size_t{1} << 20;
+    struct Case {
+        const char* path;
+        size_t limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/endless", MIB, false},          {"/endless", 0, false},  // the default limit
+        {"/sized/2097152", MIB, false},                             // announced by its length
+        {"/sized/2097152", 2 * MIB, true}, {"/sized/1048577", MIB, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
+        HttpRequest request;
+        request.url = server.Url(c.path);
+        request.maxBodyBytes = c.limit;
+        HttpTask task = client.Send(request);
+        PumpUntilDone(client, task);
+        ASSERT_TRUE(task.IsDone()) << "failed within the guard, not at the time-out";
+        EXPECT_EQ(task.Response().ok, c.ok) << task.Response().error;
+        if (c.ok) {
+            EXPECT_EQ(task.Response().body.size(), 2 * MIB);
+        } else {
+            EXPECT_NE(task.Response().error.find("larger than"), std::string::npos) << task.Response().error;
+            EXPECT_TRUE(task.Response().body.empty()) << "nothing of an over-long body is handed on";
+        }
+        EXPECT_EQ(client.InFlight(), 0);
+    }
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithoutStatusAndKeepsTheQueryOutOfTheLog) {

@@ -174,6 +174,39 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideAndSavingGoesOn) {
     }
 }
 
+// A sound database whose records table has other columns used to make every later save fail while
+// the file stayed where it was. It is now set aside like a damaged one.
+TEST_F(SaveStoreTest, ATableOfAnotherLayoutSetsTheFileAside) {
+    const char* layouts[] = {
+        "CREATE TABLE records(name TEXT, data BLOB)",
+        "CREATE TABLE records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+        "CREATE TABLE records(key TEXT NOT NULL, value TEXT NOT NULL, updated INTEGER NOT NULL)",
+        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, kind TEXT)",
+    };
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        std::filesystem::remove(PathOf("save.db.corrupt-1"));
+        std::filesystem::remove(savePath);
+        {
+            SqliteDb db;
+            ASSERT_TRUE(db.Open(savePath));
+            ASSERT_TRUE(db.Exec(layout));
+        }
+        log.Clear();
+        {
+            SaveStore store;
+            ASSERT_TRUE(store.Open(savePath));
+            EXPECT_TRUE(log.Contains("damaged"));
+            EXPECT_TRUE(std::filesystem::exists(PathOf("save.db.corrupt-1")));
+            ASSERT_TRUE(store.Save("progress", {{"level", 2}}));
+        }
+        SaveStore reopened;
+        ASSERT_TRUE(reopened.Open(savePath));
+        EXPECT_EQ(reopened.Load("progress"), Json({{"level", 2}}));
+        EXPECT_FALSE(std::filesystem::exists(PathOf("save.db.corrupt-2"))) << "the fresh file passes";
+    }
+}
+
 TEST_F(SaveStoreTest, EachDamagedFileIsKeptUnderItsOwnName) {
     for (const char* bytes : {"first bad file", "second bad file"}) {
         WriteBytes(savePath, bytes);
