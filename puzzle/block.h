@@ -69,7 +69,10 @@ public:
 
     void Awake() override;
     // Back in the pool under new handles: keep the renderer and effect found in Awake.
-    void OnHandlesReissued(const engine::HandleRemap& remap) override { remap(spRenderer), remap(crushEffect); }
+    void OnHandlesReissued(const engine::HandleRemap& remap) override {
+        remap(spRenderer);
+        remap(crushEffect);
+    }
     // A block handed out anew by the pool may be crushed again.
     void OnEnable() override { isCrushToNull = false; }
 

@@ -74,6 +74,7 @@ private:
     bool _started = false;
     bool _enableDelivered = false;  // OnEnable was called and OnDisable not yet
     bool _startQueued = false;
+    size_t _startTicket = 0;  // its place in the world's start queue while _startQueued
     uint32_t _worldIndex = UINT32_MAX;
     std::vector<RoutineHandle> _routines;
 };

@@ -116,6 +116,7 @@ void World::Deactivate(Component* c) {
 void World::QueueStart(Component* c) {
     if (c->_started || c->_startQueued) return;
     c->_startQueued = true;
+    c->_startTicket = _startQueueBase + _startQueue.size();
     _startQueue.emplace_back(c);
 }
 
@@ -137,6 +138,7 @@ void World::RunStarts() {
         c->Start();
     }
     _startQueue.erase(_startQueue.begin(), _startQueue.begin() + static_cast<std::ptrdiff_t>(count));
+    _startQueueBase += count;
 }
 
 void World::RunUpdates() {
@@ -312,30 +314,46 @@ void World::CompactComponents() {
 
 void World::ReissueHandles(GameObject* root) {
     if (!root) return;
-    std::vector<GameObject*> subtree;
+    // Pools recycle every frame: reuse the last call's buffers (a call from a callback below finds
+    // them taken and makes its own).
+    std::vector<GameObject*> subtree = std::move(_reissueObjects);
+    std::vector<Ref<Component>> components = std::move(_reissueComponents);
+    HandleRemap remap = std::move(_reissueRemap);
+    subtree.clear();
+    components.clear();
+    remap.Clear();
     CollectSubtree(root, subtree);
-    _remap.Clear();
-    auto reissue = [this](Object* o) {
+    bool destroyQueued = false;
+    auto reissue = [&remap, &destroyQueued](Object* o) {
         const uint32_t old = o->HandleGeneration();
         o->ReissueHandle();
-        _remap.Add(o->HandleSlotIndex(), old, o->HandleGeneration());
+        remap.Add(o->HandleSlotIndex(), old, o->HandleGeneration());
+        destroyQueued = destroyQueued || o->_destroyPending;
     };
     for (GameObject* g : subtree) {
         reissue(g);
-        for (auto& c : g->_components) reissue(c.get());
+        for (auto& c : g->_components) {
+            reissue(c.get());
+            components.emplace_back(c.get());
+            // A pending Start keeps its place in the queue, found by its ticket.
+            const size_t place = c->_startTicket - _startQueueBase;
+            if (c->_startQueued && c->_startTicket >= _startQueueBase && place < _startQueue.size())
+                remap(_startQueue[place]);
+        }
     }
-    // The world's own queues still mean these objects: a pending Start or destroy is kept.
-    _remap(_startQueue);
-    _remap(_destroyQueue);
-    _remap(_scratch);
-    for (DelayedDestroy& d : _delayed) _remap(d.target);
-    // Callbacks may re-issue again or change the hierarchy: hand each a copy of the remap.
-    const HandleRemap remap = _remap;
-    std::vector<Ref<Component>> components;
-    for (GameObject* g : subtree)
-        for (auto& c : g->_components) components.emplace_back(c.get());
+    // The world's destroy queues still mean these objects too; the end-of-frame queues are only
+    // walked when something of the subtree is in them (pools recycle every frame).
+    if (destroyQueued) {
+        remap(_destroyQueue);
+        remap(_scratch);
+    }
+    for (DelayedDestroy& d : _delayed) remap(d.target);
+    // Callbacks may change the hierarchy or re-issue again: each component is checked first.
     for (const Ref<Component>& c : components)
         if (Component* component = c.Get()) component->OnHandlesReissued(remap);
+    _reissueObjects = std::move(subtree);
+    _reissueComponents = std::move(components);
+    _reissueRemap = std::move(remap);
 }
 
 void World::MakePersistent(GameObject* object) {
@@ -393,6 +411,7 @@ void World::DestroyAll() {
         _delayed.clear();
         FlushDestroys(0);
     }
+    _startQueueBase += _startQueue.size();
     _startQueue.clear();
 }
 

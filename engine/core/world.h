@@ -87,6 +87,7 @@ private:
     std::vector<Component*> _components;  // nulled on destroy, compacted at the end of the frame
     bool _componentsDirty = false;
     std::vector<Ref<Component>> _startQueue;
+    size_t _startQueueBase = 0;  // tickets handed out before the queue's first entry
     std::vector<Ref<Object>> _destroyQueue;
     struct DelayedDestroy {
         double due;
@@ -94,7 +95,9 @@ private:
     };
     std::vector<DelayedDestroy> _delayed;
     std::vector<Ref<Object>> _scratch;
-    HandleRemap _remap;  // kept between calls: pools re-issue every frame
+    std::vector<GameObject*> _reissueObjects;  // buffers of ReissueHandles, kept between calls
+    std::vector<Ref<Component>> _reissueComponents;
+    HandleRemap _reissueRemap;
 };
 
 }  // namespace engine

@@ -62,6 +62,11 @@ TEST_F(HandleTest, ReissuedObjectsReadAsGoneThroughEveryOldHandle) {
 }
 
 TEST_F(HandleTest, PendingStartAndDestroysStillHappenAfterAReissue) {
+    // Starts already run, so the pending one is not at the front of the queue's history.
+    Holder* earlier = GameObject::Create("Earlier")->AddComponent<Holder>();
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(earlier->starts, 1);
+    Holder* before = GameObject::Create("Before")->AddComponent<Holder>();
     GameObject* block = GameObject::Create("Block");
     Holder* holder = block->AddComponent<Holder>();  // its Start is queued for the next frame
     GameObject* effect = GameObject::Create("Effect", block->GetTransform());
@@ -72,6 +77,7 @@ TEST_F(HandleTest, PendingStartAndDestroysStillHappenAfterAReissue) {
 
     engine.Step(1.0 / 60);
     EXPECT_EQ(holder->starts, 1);
+    EXPECT_EQ(before->starts, 1);
     EXPECT_EQ(block->GetTransform()->ChildCount(), 1) << "the end-of-frame destroy went ahead";
     engine.StepFrames(30, 1.0 / 60);
     EXPECT_EQ(block->GetTransform()->ChildCount(), 0) << "and so did the delayed one";
