@@ -8,6 +8,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/static_state.h"
 #include "engine/net/http_await.h"
 #include "engine/net/http_client.h"
 #include "services/i_rq_server_listener.h"
@@ -31,6 +32,12 @@ std::optional<int32_t> RqServerManager::WholeNumber(const Json& value) {
         return std::nullopt;
     return static_cast<int32_t>(std::trunc(d));
 }
+
+namespace {
+// The address the app handed in belongs to its run.
+[[maybe_unused]] const bool registered =
+    (engine::StaticState::Register<RqServerManager>([] { RqServerManager::serverUrl.clear(); }), true);
+}  // namespace
 
 RqServer RqServerManager::Server() {
     RqServer server = ConstantSetting::Instance()->server;
