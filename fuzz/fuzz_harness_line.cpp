@@ -28,6 +28,7 @@ namespace {
 // Never shut down (see fuzzsupport::Runtime).
 engine::Runtime* runtime = nullptr;
 engine::Harness* harness = nullptr;
+bool dirty = true;
 
 bool TooSlowOrHarmful(const std::string& line) {
     const std::optional<engine::Json> request = engine::ParseJson(line);
@@ -73,13 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line(fuzzsupport::Text(data, size));
     // Harness lines are lines: the script reader splits at newlines before anything sees them.
     if (line.find('\n') != std::string::npos || TooSlowOrHarmful(line)) return 0;
-    // Every line meets the same game: a fresh game scene with the same seed.
+    // Every line meets the same game: a fresh game scene with the same seed. Loading the scene
+    // rasterises its art (most of the time of a run), so it is loaded again only after a line that
+    // may have changed the game; a refused line changes nothing.
+    if (dirty) {
+        runtime->GetEngine().scenes.LoadScene(game_app::GAME_SCENE);
+        harness->StepFrames(1);
+        dirty = false;
+    }
     engine::Random::InitState(1);
-    runtime->GetEngine().scenes.LoadScene(game_app::GAME_SCENE);
-    harness->StepFrames(1);
     const engine::Json answer = harness->ExecuteLine(line);
     if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean())
         fuzzsupport::Fail("a harness answer is not an object with \"ok\"");
     (void)engine::DumpJson(answer);
+    const auto request = engine::ParseJson(line);
+    dirty = answer["ok"].get<bool>() && !(request && request->is_object() && request->value("cmd", engine::Json()) == "state");
     return 0;
 }
