@@ -2,7 +2,8 @@
 """Writes the documents of the hostile-input faults known to the team (JSON nested far past any
 real document, harness members of the wrong type) as seeds, one folder per fuzz target:
   fuzz/hostile_seeds.py OUT_DIR
-They are made at run time rather than kept in the tree: each is a few hundred kilobytes."""
+They are made at run time rather than kept in the tree: each is a few hundred kilobytes. The saved
+games with scores at the top of their range are here too, beside the other hostile records."""
 import json, os, sys
 
 DEPTH = 100_000
@@ -35,3 +36,16 @@ for i, line in enumerate([
         {"cmd": "drop", "slot": 0, "row": [0], "col": {}},
         {"cmd": "tap", "text": 5}]):
     put("fuzz_harness_line", f"wrong-type-{i}", json.dumps(line))
+
+# A saved game one block short of a full top row, scored at the top of the range, and a profile whose
+# total is there too: the next drop must not overflow either.
+near_top = 2**31 - 8
+saved = {"squareData": [{"id": i, "colorType": 1} for i in range(8)], "blockData": [{"id": 1, "colorType": 2}],
+         "curScore": near_top, "vaildColors": [0, 1, 2]}
+profile = {"bestScore": near_top, "totalScore": near_top, "courseFlags": [1, 1]}
+put("fuzz_saved_game", "score-near-top", json.dumps(saved, separators=(",", ":")) + "\n" +
+    json.dumps(profile, separators=(",", ":")))
+put("fuzz_saved_game", "saved-score-near-top", json.dumps(saved, separators=(",", ":")) + "\n")
+# The count of games started, at the top of its range: a new game counts one more.
+put("fuzz_saved_game", "game-count-at-top", "\n" + json.dumps({"gameCount": 2**31 - 1, "courseFlags": [1, 1]}))
+put("fuzz_saved_game", "deep-save", '{"squareData":' + deep_array + "}\n")
