@@ -12,11 +12,11 @@
 #include "framework/res_manager.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_settings.h"
-#include "game/sound_data_service.h"
+#include "services/sound_data_service.h"
 #include "puzzle/block_group_data_service.h"
 #include "puzzle/block_group_hard_type.h"
 #include "puzzle/block_type_ctrl_service.h"
-#include "rewards/red_envelope_config_service.h"
+#include "player/red_envelope_config_service.h"
 #include "services/constant_setting.h"
 
 namespace {

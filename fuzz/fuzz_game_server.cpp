@@ -52,10 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(database.string() + suffix);
     AccountStore store;
     if (!store.Open(database.string())) fuzzsupport::Fail("the database cannot be opened");
-    // Player 1 exists, has a WeChat account and some balance, so withdrawals get past the first checks.
+    // One player exists, with a WeChat account and some balance, so withdrawals get past the first
+    // checks. New ids are drawn at random, so the fuzzer reaches it only by guessing, as an attacker would.
     const int64_t day = RequestDispatcher::DayNumber(NOW);
-    if (store.Login(0, 105, "default", day) != 1 || store.Bind(1, "o1", day) != 1 ||
-        store.Upload(1, {{"totalcash", 5000}, {"maxlevel", 20000}}, false) != AccountStore::Result::Ok)
+    const std::optional<int32_t> player = store.Login(0, 105, "default", day);
+    if (!player || store.Bind(*player, "o1", day) != player ||
+        store.Upload(*player, {{"totalcash", 5000}, {"maxlevel", 20000}}, false) != AccountStore::Result::Ok)
         fuzzsupport::Fail("the fixed account cannot be made");
     const RequestDispatcher dispatcher(store, *tiers, CustomValues{1, 0, engine::Json::object()}, [] { return NOW; });
 

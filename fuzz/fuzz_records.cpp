@@ -21,8 +21,8 @@
 #include "framework/record_archive.h"
 #include "framework/time_value.h"
 #include "fuzz/fuzz_support.h"
-#include "game/game_save_data_manager.h"
-#include "rewards/user_game_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
+#include "player/user_game_data_manager.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "framework/singleton_registry.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_manager.h"
-#include "game/game_save_data_manager.h"
-#include "rewards/user_game_data_manager.h"
+#include "puzzle/game_save_data_manager.h"
+#include "player/user_game_data_manager.h"
 
 namespace {
 

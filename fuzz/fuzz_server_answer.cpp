@@ -13,8 +13,8 @@
 
 #include "engine/core/json.h"
 #include "fuzz/fuzz_support.h"
-#include "rewards/red_pack_manager.h"
-#include "rewards/user_game_data_manager.h"
+#include "player/red_pack_manager.h"
+#include "player/user_game_data_manager.h"
 #include "services/constant_setting.h"
 #include "services/rq_codec.h"
 #include "services/rq_server_helper.h"
