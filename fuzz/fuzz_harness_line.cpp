@@ -20,7 +20,7 @@
 #include "engine/core/resources.h"
 #include "framework/harness_state.h"
 #include "framework/singleton_registry.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_game.h"
 #include "game/game_manager.h"
 
 namespace {
@@ -47,26 +47,9 @@ bool TooSlowOrHarmful(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::QuietLog();
-    VexFramework::SingletonRegistry::ResetAll();
-    engine::Resources::Init("");
-    engine::AppOptions options;
-    options.headless = true;
-    options.fixedDt = 1.0 / 60;
-    options.seed = 1;
-    options.dataDir = fuzzsupport::Folder("fuzz-harness").PathOf("data");
-    options.script = "-";
-    runtime = new engine::Runtime(options);
-    if (!runtime->Boot()) fuzzsupport::Fail("the headless engine did not boot");
-    engine::Log::CloseFile();
-    VexFramework::RegisterHarnessState();
-    game_app::RegisterGameHarness();
-    game_app::RegisterGameScene();
-    GameManager::curStageId = 0;
-    // No start-up hooks: the network clock and the login would reach out of the machine.
-    runtime->LoadFirstScene();
-    harness = new engine::Harness(*runtime);
-    harness->StepFrames(2);
+    const fuzzsupport::GameScene scene = fuzzsupport::BootGameScene("fuzz-harness");
+    runtime = scene.runtime;
+    harness = scene.harness;
     return 0;
 }
 

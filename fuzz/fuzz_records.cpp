@@ -20,7 +20,7 @@
 #include "framework/date_time.h"
 #include "framework/record_archive.h"
 #include "framework/time_value.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_game.h"
 #include "puzzle/game_save_data_manager.h"
 #include "player/user_game_data_manager.h"
 
@@ -82,16 +82,7 @@ public:
 };
 
 testsupport::HeadlessRuntime* runtime = nullptr;
-sqlite3* raw = nullptr;
-sqlite3_stmt* put = nullptr;
-
-// The text goes in as it is, past the store's own writer (which only takes JSON).
-void PutRaw(const std::string& key, std::string_view text) {
-    sqlite3_reset(put);
-    sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(put, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(put) != SQLITE_DONE) fuzzsupport::Fail("the raw record could not be written");
-}
+fuzzsupport::RawRecords records;
 
 template <class M>
 engine::Json Written(M* manager) {
@@ -103,7 +94,7 @@ engine::Json Written(M* manager) {
 // Loads the text through the manager, saves it, loads it again: the second load must give what was saved.
 template <class M>
 void RoundTrip(std::string_view text) {
-    PutRaw(M::Key(), text);
+    records.Put(M::Key(), text);
     M* manager = M::Instance();
     manager->Save();
     const engine::Json first = Written(manager);
@@ -128,13 +119,7 @@ void RoundTrip(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     runtime = &fuzzsupport::Runtime("fuzz-records");
     if (!runtime->booted) fuzzsupport::Fail("the headless engine did not boot");
-    if (sqlite3_open(engine::Application::Store().Path().c_str(), &raw) != SQLITE_OK ||
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO records(key, value, updated) VALUES(?1, ?2, 0)"
-                           " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &put, nullptr) != SQLITE_OK)
-        fuzzsupport::Fail("the save file cannot be opened a second time");
-    sqlite3_busy_timeout(raw, 2000);
+    records.Open();
     return 0;
 }
 

@@ -23,7 +23,7 @@
 #include "engine/storage/save_store.h"
 #include "framework/harness_state.h"
 #include "framework/singleton_registry.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_game.h"
 #include "game/game_manager.h"
 #include "puzzle/game_save_data_manager.h"
 #include "player/user_game_data_manager.h"
@@ -36,18 +36,14 @@ constexpr int SETTLE_FRAMES = 40;
 // Never shut down (see fuzzsupport::Runtime).
 engine::Runtime* runtime = nullptr;
 engine::Harness* harness = nullptr;
-sqlite3* raw = nullptr;
-sqlite3_stmt* put = nullptr;
+fuzzsupport::RawRecords records;
 
+// An empty part leaves the record out of the save file.
 void PutRaw(const std::string& key, std::string_view text) {
-    if (text.empty()) {
+    if (text.empty())
         engine::Application::Store().Delete(key);
-        return;
-    }
-    sqlite3_reset(put);
-    sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(put, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(put) != SQLITE_DONE) fuzzsupport::Fail("the raw record could not be written");
+    else
+        records.Put(key, text);
 }
 
 // The first square where an offered piece fits, as a drop command; null when none fits.
@@ -75,33 +71,10 @@ engine::Json FittingDrop(const engine::Json& state) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::QuietLog();
-    VexFramework::SingletonRegistry::ResetAll();
-    engine::Resources::Init("");
-    engine::AppOptions options;
-    options.headless = true;
-    options.fixedDt = 1.0 / 60;
-    options.seed = 1;
-    options.dataDir = fuzzsupport::Folder("fuzz-saved-game").PathOf("data");
-    options.script = "-";
-    runtime = new engine::Runtime(options);
-    if (!runtime->Boot()) fuzzsupport::Fail("the headless engine did not boot");
-    engine::Log::CloseFile();
-    VexFramework::RegisterHarnessState();
-    game_app::RegisterGameHarness();
-    game_app::RegisterGameScene();
-    GameManager::curStageId = 0;
-    // No start-up hooks: the network clock and the login would reach out of the machine.
-    runtime->LoadFirstScene();
-    harness = new engine::Harness(*runtime);
-    harness->StepFrames(2);
-    if (sqlite3_open(engine::Application::Store().Path().c_str(), &raw) != SQLITE_OK ||
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO records(key, value, updated) VALUES(?1, ?2, 0)"
-                           " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &put, nullptr) != SQLITE_OK)
-        fuzzsupport::Fail("the save file cannot be opened a second time");
-    sqlite3_busy_timeout(raw, 2000);
+    const fuzzsupport::GameScene scene = fuzzsupport::BootGameScene("fuzz-saved-game");
+    runtime = scene.runtime;
+    harness = scene.harness;
+    records.Open();
     return 0;
 }
 
