@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const char* type : {"BlockGroupDataService", "BlockTypeCtrlService", "GameSettings", "RedEnvelopeConfigService",
                              "SoundDataService", "ConstantSetting"})
         fs::create_symlink("input.json", configDir / (std::string(type) + ".json"));
-    setenv("BLOCKPUZZLE_ASSETS", assets.c_str(), 1);
+    setenv("ENGINE_ASSETS", assets.c_str(), 1);
     engine::Resources::Init("");
     return 0;
 }
