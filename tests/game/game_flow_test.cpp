@@ -283,6 +283,10 @@ TEST_F(GameFlowTest, RestartKeepsCountingTheDurationAndCountsTheGame) {
     EXPECT_EQ(Save().curScore, 0) << "a fresh record";
     EXPECT_GE(Flow()->duration, before) << "the second game inherits the time played";
     EXPECT_EQ(GameDataManager::gameProcess, GameProcess::Gameing);
+    // A stored profile at the top of the count (a fuzzer's find) keeps it there instead of wrapping.
+    Profile().gameCount = INT32_MAX;
+    manager->Restart();
+    EXPECT_EQ(Profile().gameCount, INT32_MAX);
 }
 
 }  // namespace
