@@ -26,25 +26,35 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The member's number, `fallback` when absent; false when present but not a number.
+// No part moves, turns or lasts anywhere near this; past it a number is a broken asset (and a double
+// past a float's range would not even convert).
+constexpr double MAX_MAGNITUDE = 1e6;
+
+// A number within the range parts use.
+bool AsFloat(const Json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double d = value.get<double>();
+    if (!(d >= -MAX_MAGNITUDE && d <= MAX_MAGNITUDE)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// The member's number, `fallback` when absent; false when present but not a number in range.
 bool ReadNumber(const Json& object, const char* key, float fallback, float& out) {
     out = fallback;
     auto it = object.find(key);
     if (it == object.end()) return true;
-    if (!it->is_number()) return false;
-    out = it->get<float>();
-    return true;
+    return AsFloat(*it, out);
 }
 
 // [x, y], or a single number for both when `uniform` allows it.
 bool ReadVec2(const Json& value, bool uniform, Vec2& out) {
     if (uniform && value.is_number()) {
-        out = {value.get<float>(), value.get<float>()};
+        if (!AsFloat(value, out.x)) return false;
+        out.y = out.x;
         return true;
     }
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
-    out = {value[0].get<float>(), value[1].get<float>()};
-    return true;
+    return value.is_array() && value.size() == 2 && AsFloat(value[0], out.x) && AsFloat(value[1], out.y);
 }
 
 bool PropertyOf(const std::string& name, SkeletonData::Property& out) {
@@ -59,26 +69,27 @@ bool PropertyOf(const std::string& name, SkeletonData::Property& out) {
 
 bool ReadKey(const Json& json, SkeletonData::Property property, SkeletonData::Key& out) {
     using P = SkeletonData::Property;
-    if (!json.is_array() || json.empty()) return false;
-    for (const Json& n : json)
-        if (!n.is_number()) return false;
-    out.time = json[0].get<float>();
+    if (!json.is_array() || json.empty() || json.size() > 3) return false;
+    float numbers[3] = {0, 0, 0};
+    for (size_t i = 0; i < json.size(); ++i)
+        if (!AsFloat(json[i], numbers[i])) return false;
+    out.time = numbers[0];
     if (out.time < 0) return false;
     const size_t n = json.size();
     switch (property) {
         case P::Position:
             if (n != 3) return false;
-            out.value = {json[1].get<float>(), json[2].get<float>()};
+            out.value = {numbers[1], numbers[2]};
             return true;
         case P::Scale:
-            if (n == 2) out.value = {json[1].get<float>(), json[1].get<float>()};
-            else if (n == 3) out.value = {json[1].get<float>(), json[2].get<float>()};
+            if (n == 2) out.value = {numbers[1], numbers[1]};
+            else if (n == 3) out.value = {numbers[1], numbers[2]};
             else return false;
             return true;
         case P::Rotation:
         case P::Opacity:
             if (n != 2) return false;
-            out.value = {json[1].get<float>(), 0};
+            out.value = {numbers[1], 0};
             return true;
     }
     return false;

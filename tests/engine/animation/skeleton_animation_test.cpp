@@ -264,6 +264,10 @@ TEST_F(SkeletonAnimationTest, BadAssetsAreLoggedAndYieldNone) {
          R"({"parts": [{"name": "a"}], "animations": [{"name": "x", "tracks": {"a": {"position": [[0, 1]]}}}]})"},
         {"keys out of order",
          R"({"parts": [{"name": "a"}], "animations": [{"name": "x", "tracks": {"a": {"opacity": [[0.5, 1], [0.2, 0]]}}}]})"},
+        // Past a float's range the conversion itself was undefined.
+        {"position past any screen", R"({"parts": [{"name": "a", "position": [1e300, 0]}]})"},
+        {"key time past any animation",
+         R"({"parts": [{"name": "a"}], "animations": [{"name": "x", "tracks": {"a": {"opacity": [[1e39, 1]]}}}]})"},
     };
     LogCapture log;
     for (const Case& c : cases) {
