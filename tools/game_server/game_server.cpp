@@ -3,78 +3,13 @@
 #include <sys/socket.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
-#include <vector>
 #include <thread>
 
-#include "services/rq_codec.h"
 #include "engine/core/json.h"
-
-namespace {
-
-// The library's ThreadPool has a fixed size, so a burst of idle connections queues every later one
-// behind them. This one keeps `ready` threads and starts another whenever a connection arrives with
-// none free, up to `max`.
-class GrowingPool : public httplib::TaskQueue {
-public:
-    GrowingPool(size_t ready, size_t max) : _max(max) {
-        std::lock_guard lock(_mutex);
-        while (_threads.size() < ready) StartWorker();
-    }
-    ~GrowingPool() override = default;
-
-    void enqueue(std::function<void()> fn) override {
-        {
-            std::lock_guard lock(_mutex);
-            _jobs.push_back(std::move(fn));
-            if (!_shutdown && _jobs.size() > _idle && _threads.size() < _max) StartWorker();
-        }
-        _changed.notify_one();
-    }
-
-    void shutdown() override {
-        {
-            std::lock_guard lock(_mutex);
-            _shutdown = true;
-        }
-        _changed.notify_all();
-        // No worker is started after _shutdown, so the list no longer changes.
-        for (std::thread& t : _threads) t.join();
-    }
-
-private:
-    // Called with _mutex held.
-    void StartWorker() {
-        _threads.emplace_back([this] {
-            for (;;) {
-                std::function<void()> job;
-                {
-                    std::unique_lock lock(_mutex);
-                    ++_idle;
-                    _changed.wait(lock, [this] { return _shutdown || !_jobs.empty(); });
-                    --_idle;
-                    if (_jobs.empty()) return;  // shut down and nothing left
-                    job = std::move(_jobs.front());
-                    _jobs.pop_front();
-                }
-                job();
-            }
-        });
-    }
-
-    const size_t _max;
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    std::deque<std::function<void()>> _jobs;
-    std::vector<std::thread> _threads;
-    size_t _idle = 0;
-    bool _shutdown = false;
-};
-
-}  // namespace
+#include "services/rq_codec.h"
+#include "tools/game_server/growing_pool.h"
 
 GameServer::GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, int32_t decryptKey,
                        LogLine log)
@@ -89,7 +24,7 @@ GameServer::GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, 
     _server.set_write_timeout(READ_TIMEOUT_SECONDS, 0);
     // Each open connection holds a worker while it waits for its next request, so workers grow with the
     // connections (see MAX_WORKERS).
-    _server.new_task_queue = [] { return new GrowingPool(WORKERS, MAX_WORKERS); };
+    _server.new_task_queue = [] { return new GrowingPool(WORKERS, MAX_WORKERS, IDLE_WORKER_SECONDS); };
     // The library's own options for the listening socket, and a note of it for the longer queue.
     _server.set_socket_options([this](socket_t sock) {
         int yes = 1;

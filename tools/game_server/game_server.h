@@ -24,6 +24,8 @@ public:
     // they could serve.
     static constexpr size_t WORKERS = 64;
     static constexpr size_t MAX_WORKERS = 1000;
+    // A worker beyond WORKERS leaves after this long without work.
+    static constexpr double IDLE_WORKER_SECONDS = 30;
     static constexpr int LISTEN_BACKLOG = 128;
     // Seconds a connection may wait between the bytes of a request before it is dropped.
     static constexpr time_t READ_TIMEOUT_SECONDS = 5;
