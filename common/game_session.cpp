@@ -7,7 +7,7 @@ int32_t GameSession::stageId = 0;
 
 namespace {
 // Registered before main runs, so a test's runtime leaves the next one a fresh session.
-[[maybe_unused]] const bool registered = (engine::StaticState::Register<GameSession>([] { GameSession::Reset(); }), true);
+const engine::StaticState::AtStart<GameSession> reset([] { GameSession::Reset(); });
 }  // namespace
 
 void GameSession::Reset() {

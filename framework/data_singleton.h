@@ -51,8 +51,12 @@ public:
     // OnPreSave, then the record goes to the store under its key.
     void Save() {
         OnPreSave();
+        SaveRecord(data);
+    }
+    // `record` goes to the store under the key as it is (no OnPreSave); the one in memory is untouched.
+    void SaveRecord(D& record) {
         RecordArchive writer;
-        data.Visit(writer);
+        record.Visit(writer);
         if (!engine::Application::Store().Save(Key(), writer.Result()))
             engine::Log::Error("data: " + Key() + " could not be saved");
     }

@@ -1,6 +1,7 @@
 #include "framework/record_archive.h"
 #include "engine/core/json.h"
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -54,17 +55,7 @@ void RecordArchive::operator()(const char* name, bool& v) {
     v = f->get<bool>();
 }
 
-void RecordArchive::operator()(const char* name, int32_t& v) {
-    if (!IsReading()) {
-        _out[name] = v;
-        return;
-    }
-    const Json* f = Find(name);
-    if (!f) return;
-    int32_t read = 0;
-    if (!ReadInt(*f, read)) return Problem(name, "is not a 32-bit whole number");
-    v = read;
-}
+void RecordArchive::operator()(const char* name, int32_t& v) { (*this)(name, v, INT32_MIN, INT32_MAX); }
 
 void RecordArchive::operator()(const char* name, int32_t& v, int32_t lo, int32_t hi) {
     if (!IsReading()) {

@@ -82,21 +82,9 @@ public:
     template <class V>
     void operator()(const char* name, std::vector<V>& list, V lo, V hi) {
         if (!IsReading()) return (*this)(name, list);
-        const engine::Json* field = Find(name);
-        if (!field) return;
-        if (!field->is_array()) return Problem(name, "is not a list");
-        std::vector<V> read;
-        read.reserve(field->size());
-        for (size_t i = 0; i < field->size(); ++i) {
-            engine::Json holder = engine::Json::object();
-            holder["v"] = (*field)[i];
-            RecordArchive r(holder, _where + "." + name + "[" + std::to_string(i) + "]", _problems);
-            const size_t before = _problems->size();
-            V item{};
-            r("v", item, lo, hi);
-            if (_problems->size() == before) read.push_back(item);
-        }
-        list = std::move(read);
+        ReadEach(name, list, [&](const engine::Json& element, const std::string& where, V& item) {
+            return ReadValue(element, where, item, lo, hi);
+        });
     }
 
     template <ArchiveRecord R>
@@ -122,17 +110,9 @@ public:
             _out[name] = std::move(array);
             return;
         }
-        const engine::Json* field = Find(name);
-        if (!field) return;
-        if (!field->is_array()) return Problem(name, "is not a list");
-        std::vector<V> read;
-        read.reserve(field->size());
-        for (size_t i = 0; i < field->size(); ++i) {
-            V item{};
-            if (ReadValue((*field)[i], std::string(name) + "[" + std::to_string(i) + "]", item))
-                read.push_back(std::move(item));
-        }
-        list = std::move(read);
+        ReadEach(name, list, [this](const engine::Json& element, const std::string& where, V& item) {
+            return ReadValue(element, where, item);
+        });
     }
 
     // A map from text keys to values, stored as an object in key order.
@@ -169,14 +149,32 @@ private:
         w("v", item);
         return w._out["v"];
     }
-    template <class V>
-    bool ReadValue(const engine::Json& value, const std::string& name, V& item) {
+    // One element read as a field of its own (`range`: the range form's lo and hi, or nothing).
+    template <class V, class... Range>
+    bool ReadValue(const engine::Json& value, const std::string& name, V& item, Range... range) {
         engine::Json holder = engine::Json::object();
         holder["v"] = value;
         RecordArchive r(holder, _where + "." + name, _problems);
         const size_t before = _problems->size();
-        r("v", item);
+        r("v", item, range...);
         return _problems->size() == before;
+    }
+
+    // The list under `name`, element by element: readItem(element, "name[i]", item) says whether item
+    // is kept; a field that is not a list is a problem and leaves `list` alone.
+    template <class V, class ReadItem>
+    void ReadEach(const char* name, std::vector<V>& list, ReadItem readItem) {
+        const engine::Json* field = Find(name);
+        if (!field) return;
+        if (!field->is_array()) return Problem(name, "is not a list");
+        std::vector<V> read;
+        read.reserve(field->size());
+        for (size_t i = 0; i < field->size(); ++i) {
+            V item{};
+            if (readItem((*field)[i], std::string(name) + "[" + std::to_string(i) + "]", item))
+                read.push_back(std::move(item));
+        }
+        list = std::move(read);
     }
 
     const engine::Json* _source = nullptr;

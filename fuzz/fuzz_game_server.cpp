@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AccountStore store;
     if (!store.Open(database.string())) fuzzsupport::Fail("the database cannot be opened");
     // One player exists, with a WeChat account and some balance, so withdrawals get past the first
-    // checks. New ids are drawn at random, so the fuzzer reaches it only by guessing, as an attacker would.
+    // checks.
     const int64_t day = RequestDispatcher::DayNumber(NOW);
     const std::optional<int32_t> player = store.Login(0, 105, "default", day);
     if (!player || store.Bind(*player, "o1", day) != player ||
@@ -61,7 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsupport::Fail("the fixed account cannot be made");
     const RequestDispatcher dispatcher(store, *tiers, CustomValues{1, 0, engine::Json::object()}, [] { return NOW; });
 
-    const std::vector<uint8_t> bytes = RqCodec::Encrypt(fuzzsupport::Text(data, size), ENCRYPT_KEY);
+    // The seeds name that player 1, as a client would after its login; new ids are drawn at random, so
+    // the requests are pointed at the id this account was given.
+    std::string request(fuzzsupport::Text(data, size));
+    const std::string seeded = "\"playerid\":1";
+    const std::string given = "\"playerid\":" + std::to_string(*player);
+    for (size_t at = request.find(seeded); at != std::string::npos;) {
+        const size_t end = at + seeded.size();
+        if (end < request.size() && request[end] >= '0' && request[end] <= '9') {
+            at = request.find(seeded, end);  // a longer number: left as it is
+            continue;
+        }
+        request.replace(at, seeded.size(), given);
+        at = request.find(seeded, at + given.size());
+    }
+    const std::vector<uint8_t> bytes = RqCodec::Encrypt(request, ENCRYPT_KEY);
     const std::string body(bytes.begin(), bytes.end());
     // As GameServer::Serve does it.
     const RequestDispatcher::Outcome outcome = dispatcher.Handle(RqCodec::DecryptRequest(body, ENCRYPT_KEY));

@@ -23,8 +23,6 @@
 
 namespace {
 
-bool IsGameing() { return GameSession::IsGameing(); }
-
 // The first-placement tutorial is running now.
 IBoardCourse* RunningFirstPutCourse() {
     IBoardCourse* course = IBoardCourse::inst.Get();
@@ -212,7 +210,7 @@ bool BlockGroup::TouchIsBlocked() const {
 }
 
 void BlockGroup::OnMouseDown() {
-    if (engine::UiSystem::IsPointerOverUI() || !IsGameing()) return;
+    if (engine::UiSystem::IsPointerOverUI() || !GameSession::IsGameing()) return;
     // A fly-back still running stops at its start; the first drag step moves the piece to the finger.
     _flyBack.Rewind();
     _flyBack.Kill();
@@ -230,7 +228,7 @@ void BlockGroup::OnMouseDrag() {
         ResetPosition();
         return;
     }
-    if (!IsGameing() || !isDrag) return;
+    if (!GameSession::IsGameing() || !isDrag) return;
     SetCubeAlpha(1);
     UpdateLift();
     Larger();
@@ -248,7 +246,7 @@ void BlockGroup::OnMouseUp() {
         ResetPosition();
         return;
     }
-    if (!IsGameing()) return;
+    if (!GameSession::IsGameing()) return;
     SetCubeAlpha(1);
     SetCubeOrder(0);
     if (!EnablePut()) {

@@ -7,7 +7,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderable.h"
 #include "engine/animation/skeleton_animation.h"
@@ -31,12 +30,12 @@
 namespace {
 
 // The board's peers and the board itself are forgotten when a run ends.
-[[maybe_unused]] const bool registered = (engine::StaticState::Register<GameField>([] {
+const engine::StaticState::AtStart<GameField> reset([] {
     GameField::inst = nullptr;
     IBoardFlow::inst = nullptr;
     IBoardHud::inst = nullptr;
     IBoardCourse::inst = nullptr;
-}), true);
+});
 
 GameSaveData* SaveData() {
     GameSaveDataManager* manager = GameSaveDataManager::Instance();
@@ -122,7 +121,6 @@ void GameField::InitBoard() {
             square->GetGameObject()->SetName("Square" + std::to_string(square->id));
             square->field = this;
             _board.SetPresent(square->id, true);
-            square->BlockChanged();
             engine::Transform* t = square->GetTransform();
             t->SetLocalPosition(BoardModel::SquarePosition(row, col));
             t->SetLocalRotation(0);
@@ -299,14 +297,13 @@ void GameField::OnGroupPut(BlockGroup* group) {
     if (group->isHint) group->ShowThisBlockSelected(false);
     // The tutorial lays out its own pieces while it runs.
     const bool tutorialDeals = course && !course->IsCoursePass(CourseType::FirstPut) && GameSession::stageId > 0;
-    if (tutorialDeals) {
-        // nothing to deal
-    } else if (!_cubeGroups.empty()) {
-        UpdateGroupStatus(true);
-    } else if (ShouldDealEasier()) {
-        RefreshBlock(false);
-    } else {
-        SpawnGroups();
+    if (!tutorialDeals) {
+        if (!_cubeGroups.empty())
+            UpdateGroupStatus(true);
+        else if (ShouldDealEasier())
+            RefreshBlock(false);
+        else
+            SpawnGroups();
     }
     SaveSettledGame();
 }

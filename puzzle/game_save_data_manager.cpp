@@ -1,10 +1,6 @@
 #include "puzzle/game_save_data_manager.h"
 
 #include "common/game_session.h"
-#include "engine/app/application.h"
-#include "engine/core/log.h"
-#include "engine/storage/save_store.h"
-#include "framework/record_archive.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/game_field.h"
@@ -32,9 +28,6 @@ void GameSaveDataManager::OnPreSave() {
 }
 
 void GameSaveDataManager::WriteOffFinishedGame() {
-    VexFramework::RecordArchive writer;
     GameSaveData empty = Default();
-    empty.Visit(writer);
-    if (!engine::Application::Store().Save(Key(), writer.Result()))
-        engine::Log::Error("data: " + Key() + " could not be written off");
+    SaveRecord(empty);
 }

@@ -99,11 +99,6 @@ bool Square::IsPreCrushSquare() const {
     return b && b->isPreCrush;
 }
 
-bool Square::IsFreeForFit() const {
-    const Block* b = block.Get();
-    return !b || b->isPreCrush;
-}
-
 void Square::SingleCrushTheSquare(BlockCrush* /*blockCrush*/) {
     if (Block* b = block.Get()) b->Crush();
 }

@@ -71,8 +71,6 @@ public:
     void ResetCrushStatus();
     void SetBlockPre(bool flag);
     bool IsPreCrushSquare() const;
-    // Holds no block, or one that is about to vanish (the fit tests' idea of free).
-    bool IsFreeForFit() const;
     void SingleCrushTheSquare(BlockCrush* blockCrush);
 
 private:

@@ -5,6 +5,5 @@
 bool RedEnvelopeBorder::isGet = false;
 
 namespace {
-[[maybe_unused]] const bool registered =
-    (engine::StaticState::Register<RedEnvelopeBorder>([] { RedEnvelopeBorder::isGet = false; }), true);
+const engine::StaticState::AtStart<RedEnvelopeBorder> reset([] { RedEnvelopeBorder::isGet = false; });
 }  // namespace

@@ -5,6 +5,5 @@
 bool AdMask::isMasking = false;
 
 namespace {
-[[maybe_unused]] const bool registered =
-    (engine::StaticState::Register<AdMask>([] { AdMask::isMasking = false; }), true);
+const engine::StaticState::AtStart<AdMask> reset([] { AdMask::isMasking = false; });
 }  // namespace

@@ -35,8 +35,7 @@ std::optional<int32_t> RqServerManager::WholeNumber(const Json& value) {
 
 namespace {
 // The address the app handed in belongs to its run.
-[[maybe_unused]] const bool registered =
-    (engine::StaticState::Register<RqServerManager>([] { RqServerManager::serverUrl.clear(); }), true);
+const engine::StaticState::AtStart<RqServerManager> reset([] { RqServerManager::serverUrl.clear(); });
 }  // namespace
 
 RqServer RqServerManager::Server() {

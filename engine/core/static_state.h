@@ -20,6 +20,12 @@ public:
         static const bool registered = (Add(std::move(reset)), true);
         (void)registered;
     }
+    // Registers as the program starts, for state a source file defines beside it:
+    //     const engine::StaticState::AtStart<AdMask> reset([] { AdMask::isMasking = false; });
+    template <class Tag>
+    struct AtStart {
+        explicit AtStart(std::function<void()> reset) { Register<Tag>(std::move(reset)); }
+    };
     // Runs every registered reset; registering during a reset is allowed (it runs next time).
     static void ResetAll();
 
