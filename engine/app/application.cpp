@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/harness.h"
+#include "engine/app/plugin_messages.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -122,6 +123,8 @@ bool Runtime::Boot() {
     _engine.Service<RenderSystem>().SetRenderEveryFrame(!_options.headless || _options.renderAlways);
     _engine.Service<UiSystem>();
     HttpOf(_engine);
+    // The plug-in's answers reach their objects before anything updates.
+    _engine.AddFrameHook(FramePhase::Input, [] { PluginMessages::Deliver(); });
     Application::SetScreenNeverSleeps(true);
     return true;
 }
