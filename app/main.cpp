@@ -3,16 +3,25 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ad_harness.h"
 #include "app/game_harness.h"
 #include "app/game_scene.h"
+#include "desktop/desktop_ad_settings.h"
+#include "desktop/desktop_plugin.h"
 #include "engine/app/application.h"
+#include "engine/app/platform_plugin.h"
 #include "engine/core/json.h"
 #include "engine/core/resources.h"
 #include "framework/harness_state.h"
+#include "game/ad_helper.h"
 #include "game/game_manager.h"
+#include "services/ad_manager.h"
+#include "services/platform_manager.h"
 #include "services/rq_server_helper.h"
 #include "services/rq_server_manager.h"
 #include "services/time_manager.h"
@@ -22,6 +31,7 @@ namespace {
 struct GameOptions {
     int entry = 0;       // entry mode of the game scene
     std::string server;  // the game server's endpoint, over the configuration's
+    DesktopAdSettings ads;
 };
 
 // The engine's command line with the game's own options.
@@ -42,6 +52,14 @@ engine::CommandLine GameCommandLine(GameOptions& game) {
                                return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
                            },
                            "--server needs an http:// or https:// address"});
+    commandLine.AddOption({"--video", "MODE",
+                           "the desktop's rewarded video: ready (3 s), not-ready, fail, or its length in seconds",
+                           [&game](const std::string& v) {
+                               std::optional<DesktopAdSettings> ads = DesktopAdSettings::WithVideo(game.ads, v);
+                               if (ads) game.ads = *ads;
+                               return ads.has_value();
+                           },
+                           "--video needs ready, not-ready, fail or a number of seconds (0 … 3600)"});
     return commandLine;
 }
 
@@ -70,11 +88,23 @@ int main(int argc, char** argv) {
     if (!runtime.Boot()) return 1;
     VexFramework::RegisterHarnessState();
     game_app::RegisterGameHarness();
+    game_app::RegisterAdHarness();
     game_app::RegisterGameScene();
+    // The desktop answers for the device's plug-in, so every advertisement shows where it would.
+    engine::PlatformPlugin::Install(std::make_unique<DesktopPlugin>(game.ads));
     // The entry mode of the game scene comes from the command line until the login scene sets it.
     GameManager::curStageId = game.entry;
-    engine::Application::AddStartupHook(engine::StartupStage::BeforeFirstScene, [] { VexFramework::TimeManager::Initialize(); });
-    engine::Application::AddStartupHook(engine::StartupStage::AfterFirstScene, [] { RqServerHelper::Login(); });
+    using engine::StartupStage;
+    engine::Application::AddStartupHook(StartupStage::BeforeFirstScene, [] {
+        VexFramework::PlatformManager::Initialize();
+        AdManager::Initialize();
+        AdHelper::Initialize();
+        VexFramework::TimeManager::Initialize();
+    });
+    engine::Application::AddStartupHook(StartupStage::AfterFirstScene, [] {
+        VexFramework::PlatformManager::HideLoadingView();
+        RqServerHelper::Login();
+    });
     runtime.LoadFirstScene();
     return runtime.Run();
 }

@@ -18,6 +18,7 @@
 #include "framework/game_tips.h"
 #include "game/game_manager.h"
 #include "puzzle/game_save_data_manager.h"
+#include "services/ad_manager.h"
 #include "services/sound_manager.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
@@ -264,6 +265,17 @@ void GameUIManager::SetShowTips(GameShowTipsType tipsType) {
     if (auto* animation = tip->GetComponent<engine::SkeletonGraphic>())
         animation->SetAnimation(0, ANIMATION, false);
     _tipsRoutine = StartRoutine(CloseTipsLater());
+}
+
+void GameUIManager::TryShowBanner() {
+    // One retry at a time: a banner closed again while one waits needs no second.
+    if (_bannerRetry.IsRunning()) return;
+    _bannerRetry = StartRoutine(ShowBannerLater());
+}
+
+engine::Routine GameUIManager::ShowBannerLater() {
+    co_await engine::Wait(BANNER_RETRY_SECONDS);
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(false);
 }
 
 engine::Routine GameUIManager::CloseTipsLater() {

@@ -68,10 +68,13 @@ public:
     void PlayAnimation(engine::SkeletonGraphic* animation, bool loop = false);
     void PlayStartAnim();
     void CloseStartAnim();
+    // The banner retry: BANNER_RETRY_SECONDS of game time later, the banner at the bottom again.
+    void TryShowBanner();
 
     // Count-ups are 0.05 s apart.
     static constexpr double NUM_ADD_STEP = 0.05;
     static constexpr double TIPS_SHOW_SECONDS = 2.0;
+    static constexpr double BANNER_RETRY_SECONDS = 30.0;
     static constexpr double TOP_NEW_START_SECONDS = 0.8;
     static constexpr float TOP_NEW_MOVE_SECONDS = 0.4f;
     // Where the new-best marker settles, from the best score's parent, in world units.
@@ -83,6 +86,7 @@ public:
 
 private:
     engine::Routine CloseTipsLater();
+    engine::Routine ShowBannerLater();
     engine::Routine MoveTopNew();
     // The best score's parent, where the new-best marker settles.
     engine::Transform* TopScoreHome() const;
@@ -99,4 +103,5 @@ private:
     engine::RoutineHandle _curCount;
     engine::RoutineHandle _topCount;
     engine::RoutineHandle _topNewRoutine;
+    engine::RoutineHandle _bannerRetry;
 };

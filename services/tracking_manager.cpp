@@ -6,6 +6,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "services/android_helper.h"
 #include "services/constant_setting.h"
 #include "engine/core/json.h"
 
@@ -49,10 +50,7 @@ void AppendToFile(const char* kind, const engine::Json& record) {
 void Send(const char* method, const char* logPrefix, const engine::Json& record) {
     const std::string text = engine::DumpJson(record);
     if (engine::Application::IsMobilePlatform()) {
-        // NOTE: this build has no Android bridge; a device build calls the plug-in's analytics class
-        // (ConstantSetting's ANDROID_CLASS_TRACK, read afresh each time) with the text here.
-        engine::Log::Info(std::string("analytics: no plug-in for ") +
-                          ConstantSetting::Instance()->ANDROID_CLASS_TRACK + "." + method);
+        AndroidHelper::CallAndroidStatic(ConstantSetting::Instance()->ANDROID_CLASS_TRACK, method, {text});
         return;
     }
     engine::Log::Info(logPrefix + text);

@@ -204,6 +204,7 @@ void Runtime::PollWindowEvents() {
             case SDL_KEYDOWN:
                 if (input && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
                     input->EnqueueBack();
+                if (input && event.key.keysym.sym == SDLK_SPACE && !event.key.repeat) input->EnqueueSpace();
                 break;
             default: break;
         }

@@ -224,8 +224,13 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         return answer;
     }
     if (name == "key") {
-        if (TextMember(request, "name") != "back") return MakeError("key knows only \"back\"");
-        engine.Service<Input>().EnqueueBack();
+        const std::optional<std::string> key = TextMember(request, "name");
+        if (key == "back")
+            engine.Service<Input>().EnqueueBack();
+        else if (key == "space")
+            engine.Service<Input>().EnqueueSpace();
+        else
+            return MakeError("key knows \"back\" and \"space\"");
         StepFrames(1);
         return progress();
     }

@@ -22,9 +22,12 @@ void Input::EnqueuePointer(PointerPhase phase, Vec2 screen) { _queue.push_back({
 
 void Input::EnqueueBack() { _backQueued = true; }
 
+void Input::EnqueueSpace() { _spaceQueued = true; }
+
 void Input::ApplyQueued() {
     _down = _up = false;
     _back = std::exchange(_backQueued, false);
+    _space = std::exchange(_spaceQueued, false);
     _applying.swap(_queue);
     for (const PointerEvent& event : _applying) {
         _position = event.screen;
@@ -54,6 +57,7 @@ bool Input::PointerHeld() { return Current() && Current()->_held; }
 bool Input::PointerUp() { return Current() && Current()->_up; }
 Vec2 Input::PointerPosition() { return Current() ? Current()->_position : Vec2{}; }
 bool Input::BackPressed() { return Current() && Current()->_back; }
+bool Input::SpacePressed() { return Current() && Current()->_space; }
 
 int Input::AddListener(Listener listener) {
     const int id = _nextListenerId++;

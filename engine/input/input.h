@@ -1,5 +1,5 @@
 #pragma once
-// Pointer (mouse and touch alike) and the back key. Events from SDL or from the headless harness
+// Pointer (mouse and touch alike), the back key and the space key. Events from SDL or from the headless harness
 // are queued and applied at the start of the next frame, so both take the same road.
 
 #include <functional>
@@ -25,6 +25,7 @@ public:
 
     void EnqueuePointer(PointerPhase phase, Vec2 screen);
     void EnqueueBack();
+    void EnqueueSpace();
 
     // State of this frame.
     static bool PointerDown();      // pressed during this frame
@@ -32,6 +33,7 @@ public:
     static bool PointerUp();        // released during this frame
     static Vec2 PointerPosition();  // last known position
     static bool BackPressed();      // the back key (Escape) during this frame
+    static bool SpacePressed();     // the space bar during this frame (desktop shortcuts)
 
     // Routing (user interface and colliders) listens here; each event in order.
     using Listener = std::function<void(const PointerEvent&)>;
@@ -45,7 +47,8 @@ private:
     std::vector<PointerEvent> _queue;
     std::vector<PointerEvent> _applying;
     bool _backQueued = false;
-    bool _down = false, _held = false, _up = false, _back = false;
+    bool _spaceQueued = false;
+    bool _down = false, _held = false, _up = false, _back = false, _space = false;
     Vec2 _position;
     std::vector<std::pair<int, Listener>> _listeners;
     std::vector<std::pair<int, Listener>> _added;  // subscribed during a dispatch

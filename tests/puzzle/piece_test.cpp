@@ -5,6 +5,7 @@
 #include "game/game_ui_manager.h"
 #include "services/ad_manager.h"
 #include "services/interstitial_cadence.h"
+#include "tests/support/recording_plugin.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace {
@@ -174,20 +175,19 @@ TEST_F(BoardFixture, RefreshHintAndOnePlaceHint) {
 
 TEST_F(BoardFixture, InterstitialEveryHundredSecondsAfterTheFirstGame) {
     UserGameDataManager::Instance()->data.gameCount = 2;
-    AdManager* ads = AdManager::Instance();
+    testsupport::RecordingPlugin* plugin = testsupport::RecordingPlugin::Install();
     Frames(5994);  // 99.9 s
     Place(Offer(0, 1), 0, 0);
-    EXPECT_EQ(ads->RequestCount(), 0);
+    EXPECT_TRUE(plugin->calls.empty());
     Frames(6);
     Place(Offer(0, 1), 0, 2);
-    EXPECT_EQ(ads->RequestCount(), 1);
-    EXPECT_EQ(ads->LastRequest(), "ShowOptimizedInter(Game)");
+    EXPECT_EQ(plugin->calls, std::vector<std::string>{"ShowOptimizedInter(Game)"});
     EXPECT_FALSE(field->cadence->adIsReady);
 
     UserGameDataManager::Instance()->data.gameCount = 1;
     Frames(6000);
     Place(Offer(0, 1), 0, 4);
-    EXPECT_EQ(ads->RequestCount(), 1) << "never in the first game";
+    EXPECT_EQ(plugin->calls.size(), 1u) << "never in the first game";
     EXPECT_TRUE(field->cadence->adIsReady);
 }
 

@@ -24,6 +24,7 @@
 #include "services/rq_codec.h"
 #include "services/rq_server_helper.h"
 #include "services/rq_server_manager.h"
+#include "tests/support/recording_plugin.h"
 #include "tests/support/headless_runtime.h"
 #include "tests/support/refusing_port.h"
 #include "tests/support/temp_folder.h"
@@ -213,9 +214,10 @@ TEST_F(RqServerTest, AnswerHandlers) {
     engine::LogCapture log;
     client->OnBindAnswer(*engine::ParseJson(R"({"ec":5,"oldplayerid":12})"));
     EXPECT_TRUE(log.Contains("绑定微信-ec:5"));
+    testsupport::RecordingPlugin* plugin = testsupport::RecordingPlugin::Install();
     client->OnCustomDataAnswer(*engine::ParseJson(R"({"ec":0,"late":1,"adid":"abc"})"));
-    EXPECT_EQ(VexFramework::PlatformManager::CustomValue("kNativePress"), "1");
-    EXPECT_EQ(VexFramework::PlatformManager::CustomValue("kAdConfig"), "\"abc\"");
+    EXPECT_EQ(plugin->calls, (std::vector<std::string>{"SetCustomValue(kNativePress, 1)",
+                                                        "SetCustomValue(kAdConfig, \"abc\")"}));
 }
 
 TEST_F(RqServerTest, ProfileMergesTheServersValues) {

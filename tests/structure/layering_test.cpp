@@ -1,6 +1,7 @@
 // The source folders keep one order, lowest first, and a file may include only its own folder and
 // the folders below it: engine (core, then its services, then animation, interface and app), the
-// framework, then the game folders common → player → services → puzzle → game → rewards → app.
+// framework, then the game folders common → player → services → desktop → puzzle → game → rewards →
+// app.
 // The CMake targets link the same way. Tools stand beside the game: the reference server takes the
 // engine, the server codec and the data lists of assets/, nothing else.
 
@@ -24,8 +25,8 @@ const std::vector<std::pair<std::string, int>> LEVELS = {
     {"engine/core", 0},     {"engine/storage", 1}, {"engine/net", 1},       {"engine/tween", 1},
     {"engine/input", 1},    {"engine/physics", 1}, {"engine/render", 1},    {"engine/audio", 1},
     {"engine/animation", 2}, {"engine/ui", 3},     {"engine/app", 4},       {"framework", 10},
-    {"common", 11},         {"player", 12},        {"services", 13},        {"puzzle", 14},
-    {"game", 15},           {"rewards", 16},       {"app", 17},
+    {"common", 11},         {"player", 12},        {"services", 13},        {"desktop", 14},
+    {"puzzle", 15},         {"game", 16},          {"rewards", 17},         {"app", 18},
 };
 
 // The CMake targets of each folder.
@@ -36,7 +37,7 @@ const std::map<std::string, std::string> TARGET_FOLDERS = {
     {"engine_ui", "engine/ui"},         {"engine_app", "engine/app"},         {"framework", "framework"},
     {"game_common", "common"},          {"player", "player"},                 {"rq_codec", "services"},
     {"services", "services"},           {"puzzle", "puzzle"},                 {"game", "game"},
-    {"rewards", "rewards"},             {"game_app", "app"},
+    {"desktop", "desktop"},             {"rewards", "rewards"},               {"game_app", "app"},
 };
 
 // The layered folder a path (relative to the source tree) belongs to, with its level.
@@ -96,8 +97,8 @@ TEST(LayeringTest, EveryIncludeOfTheSourceTreePointsDownwards) {
     const fs::path root = BLOCKPUZZLE_SOURCE_DIR;
     const std::regex include(R"re(#\s*include\s*"([a-z_]+/[^"]+)")re");
     int files = 0;
-    for (const char* top : {"engine", "framework", "common", "player", "services", "puzzle", "game", "rewards", "app",
-                            "tools"}) {
+    for (const char* top : {"engine", "framework", "common", "player", "services", "desktop", "puzzle", "game", "rewards",
+                            "app", "tools"}) {
         ASSERT_TRUE(fs::is_directory(root / top)) << top;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string ext = entry.path().extension().string();
