@@ -9,6 +9,7 @@
 #include "desktop/desktop_plugin.h"
 #include "engine/app/harness.h"
 #include "engine/core/json.h"
+#include "engine/core/static_state.h"
 #include "services/ad_manager.h"
 #include "services/ad_mask.h"
 
@@ -17,8 +18,30 @@ namespace {
 using engine::Harness;
 using engine::Json;
 
+// Rewards paid to the videos the harness asked for.
+int harnessRewards = 0;
+const engine::StaticState::AtStart<struct AdHarnessTag> reset([] { harnessRewards = 0; });
+
+// Requests made as the game makes them: "video" (rewarded), "interstitial", "banner", "splash".
+std::optional<std::string> Request(const std::string& what, const std::string& situation) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return "no advertisement front end";
+    if (what == "video")
+        ads->ShowVideo(situation.empty() ? "None" : situation, [] { ++harnessRewards; });
+    else if (what == "interstitial")
+        ads->ShowOptimizedInter(situation);
+    else if (what == "banner")
+        ads->ShowBanner(false);
+    else if (what == "splash")
+        ads->ShowHotSplash();
+    else
+        return "\"show\" is \"video\", \"interstitial\", \"banner\" or \"splash\"";
+    return std::nullopt;
+}
+
 Json AdState() {
     Json ad;
+    ad["rewards"] = harnessRewards;
     ad["masking"] = AdMask::isMasking;
     const AdMask* mask = AdMask::inst.Get();
     ad["mask"] = !AdMask::isMasking ? Json() : Json(mask && mask->IsDark() ? "dark" : "empty");
@@ -67,9 +90,16 @@ Json Ads(Harness& harness, const Json& request) {
     for (const char* key : {"skip", "close"})
         if (request.contains(key) && !request[key].is_boolean())
             return Harness::MakeError(std::string("\"") + key + "\" is true or false");
+    std::optional<std::string> show, situation;
+    if (request.contains("show") && !(show = Harness::TextMember(request, "show")))
+        return Harness::MakeError("\"show\" is a text");
+    if (request.contains("situation") && !(situation = Harness::TextMember(request, "situation")))
+        return Harness::MakeError("\"situation\" is a text");
     stage->settings = settings;
     if (request.value("skip", false)) stage->Skip();
     if (request.value("close", false)) stage->Close();
+    if (show)
+        if (std::optional<std::string> refused = Request(*show, situation.value_or(""))) return Harness::MakeError(*refused);
     // The plug-in's answers reach the game on the next frame.
     harness.StepFrames(1);
     return Json{{"ad", AdState()}};

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -224,11 +225,12 @@ void DesktopAdStage::Build() {
     _title = AddText(Node("Title", panel, {0, 336}, {520, 70}), 44);
     _caption = AddText(Node("Caption", panel, {0, 250}, {540, 40}), 26, CAPTION);
     _caption->SetText("桌面演示 · 设备上这里播放广告");
-    AddImage(Node("Screen", panel, {0, 40}, {260, 260}), "sprites/desktop_ad_play.svg");
+    AddImage(Node("Screen", panel, {0, 40}, {260, 260}), "sprites/desktop_ad_track.svg");
     auto* ring = AddImage(Node("Ring", panel, {0, 40}, {260, 260}), "sprites/desktop_ad_ring.svg");
     ring->type = engine::ImageType::Filled;
     _ring = ring;
-    _count = AddText(Node("Count", panel, {0, 44}, {240, 120}), 96);
+    _count = AddText(Node("Count", panel, {0, 62}, {240, 120}), 96);
+    _unit = AddText(Node("Unit", panel, {0, -18}, {220, 36}), 24, CAPTION);
     _situationText = AddText(Node("Situation", panel, {0, -160}, {540, 40}), 28, CAPTION);
     _hint = AddText(Node("Hint", panel, {0, -330}, {540, 36}), 24, CAPTION);
 
@@ -274,6 +276,7 @@ void DesktopAdStage::Build() {
         stage->HideBanner();
         stage->Post("OnAdClose", BANNER);
     });
+    _banner = banner->GetGameObject();
     banner->GetGameObject()->SetActive(false);
 }
 
@@ -295,6 +298,11 @@ void DesktopAdStage::Refresh() {
         count->fontSize = finished ? 44 : 96;
         count->color = finished ? GOLD : Color::White();
         count->SetText(finished ? std::string("奖励已发放") : std::to_string(static_cast<int>(std::ceil(left))));
+        count->GetTransform()->SetLocalPosition({0, finished ? 40.f : 62.f, 0});
+    }
+    if (engine::Label* unit = _unit.Get()) {
+        unit->GetGameObject()->SetActive(!finished);
+        unit->SetText(video ? "秒后发放奖励" : "秒后关闭");
     }
     if (engine::Image* ring = _ring.Get())
         ring->fillAmount = finished || _length <= 0 ? 1.f : static_cast<float>(1.0 - left / _length);

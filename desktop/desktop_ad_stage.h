@@ -73,6 +73,7 @@ private:
     engine::Ref<engine::Label> _title;
     engine::Ref<engine::Label> _caption;
     engine::Ref<engine::Label> _count;
+    engine::Ref<engine::Label> _unit;
     engine::Ref<engine::Label> _situationText;
     engine::Ref<engine::Label> _hint;
     engine::Ref<engine::Image> _ring;
