@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/application.h"
 #include "engine/app/plugin_messages.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -282,8 +283,20 @@ void DesktopAdStage::Build() {
 
 void DesktopAdStage::ShowCard(bool shown) {
     Build();
-    if (engine::GameObject* card = _card.Get()) card->SetActive(shown);
+    engine::GameObject* card = _card.Get();
+    if (!card) return;
+    const bool wasShown = card->ActiveSelf();
+    card->SetActive(shown);
     if (shown) Refresh();
+    if (shown == wasShown) return;
+    // A device's full-screen advertisement sends the game to the background and stops it there; the
+    // card does the same, so a game-time countdown behind it waits for the player's return.
+    engine::Time::HoldGameClock(shown);
+    if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->DeliverPause(shown);
+}
+
+void DesktopAdStage::OnDestroy() {
+    if (_card && _card->ActiveSelf()) engine::Time::HoldGameClock(false);
 }
 
 void DesktopAdStage::Refresh() {

@@ -4,6 +4,8 @@
 // interstitial or a splash, and a strip for the banner. It reports to the game as the device's
 // plug-in does, with messages to "AdManager", posted in order. Countdowns run on real time, so a
 // stopped game clock does not hold them; the space bar skips a video to its end or closes a card.
+// While a full-screen card is up the game is in the background, as on a device: its clock is held
+// and it has had its pause notice.
 
 #include <string>
 
@@ -52,6 +54,7 @@ public:
     bool BannerShowing() const;
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Post(const char* method, const std::string& type) const;

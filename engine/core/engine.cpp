@@ -34,7 +34,8 @@ void Engine::Step(double realDelta) {
     ++c.frameCount;
     c.unscaledDeltaTime = static_cast<float>(realDelta);
     // Sums in double so that fixed steps add up exactly enough (60 × 1/60 = 1).
-    const double gameDelta = std::min(realDelta, static_cast<double>(c.maxDeltaTime)) * c.timeScale;
+    const double gameDelta =
+        c.gameClockHeld ? 0.0 : std::min(realDelta, static_cast<double>(c.maxDeltaTime)) * c.timeScale;
     c.deltaTime = static_cast<float>(gameDelta);
     c.gameTime += gameDelta;
     c.realTime += realDelta;

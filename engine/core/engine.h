@@ -22,6 +22,9 @@ struct FrameClock {
     float deltaTime = 0;       // this frame, scaled (and capped)
     float unscaledDeltaTime = 0;
     float timeScale = 1;
+    // Game time stands still while held, whatever the scale: the game is covered by another
+    // screen, as a device stops it under a full-screen advertisement. Real time goes on.
+    bool gameClockHeld = false;
     float maxDeltaTime = 0.25f;  // a stall never makes game time jump further than this
     uint64_t frameCount = 0;
 };

@@ -17,6 +17,8 @@ double Time::GameTime() { return Clock().gameTime; }
 double Time::RealTime() { return Clock().realTime; }
 float Time::TimeScale() { return Clock().timeScale; }
 void Time::SetTimeScale(float scale) { Clock().timeScale = scale < 0 ? 0 : scale; }
+bool Time::GameClockHeld() { return Clock().gameClockHeld; }
+void Time::HoldGameClock(bool held) { Clock().gameClockHeld = held; }
 uint64_t Time::FrameCount() { return Clock().frameCount; }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ public:
     static float TimeScale();
     // 0 freezes game time (and every game-time wait and tween); real-time ones go on.
     static void SetTimeScale(float scale);
+    // Held, game time stands still without touching the scale (the game is covered by another screen).
+    static bool GameClockHeld();
+    static void HoldGameClock(bool held);
     static uint64_t FrameCount();
 };
 

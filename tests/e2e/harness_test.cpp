@@ -69,6 +69,14 @@ TEST(HarnessTest, EveryBadMemberIsAnErrorLineAndTheScriptGoesOn) {
     const std::vector<std::string> bad = {
         R"({"cmd":"key","name":5})",
         R"({"cmd":"key"})",
+        R"({"cmd":"key","name":"enter"})",
+        R"({"cmd":"ads","video":5})",
+        R"({"cmd":"ads","video":"sometimes"})",
+        R"({"cmd":"ads","video":"12"})",
+        R"({"cmd":"ads","seconds":-1})",
+        R"({"cmd":"ads","interstitial":"2"})",
+        R"({"cmd":"ads","skip":1})",
+        R"({"cmd":"ads","show":"popup"})",
         R"({"cmd":"press","x":1,"y":2,"space":7})",
         R"({"cmd":"move","x":1,"y":2,"space":"sky"})",
         R"({"cmd":"release","x":1e300,"y":2})",
@@ -115,7 +123,8 @@ TEST(HarnessTest, BadCommandLineIsRefused) {
     const testsupport::TempFolder folder("args");
     const std::filesystem::path dir = folder.Path();
     // The engine's options and the game's own go through one parser with one way of refusing.
-    for (const char* args : {"--fixed-dt nonsense", "--entry 1.5", "--entry", "--server ftp://example.com", "--server"}) {
+    for (const char* args : {"--fixed-dt nonsense", "--entry 1.5", "--entry", "--server ftp://example.com", "--server",
+                             "--video maybe", "--video -3"}) {
         SCOPED_TRACE(args);
         const e2e::GameRun run = e2e::RunGame({R"({"cmd":"state"})"}, dir, args);
         EXPECT_EQ(run.exitCode, 2);

@@ -1,0 +1,59 @@
+// A rewarded video played in the harness through the desktop plug-in: watched, skipped to its end,
+// failing to load and not ready, read back from the state's "ad".
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/game_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(AdsEndToEndTest, EachBranchOfARewardedVideoInTheHarness) {
+    const testsupport::TempFolder folder("ads_e2e");
+    const std::vector<std::string> lines = {
+        R"({"cmd":"frames","n":2})",
+        R"({"cmd":"ads","show":"video","situation":"RefreshBlock"})",
+        R"({"cmd":"seconds","s":0.6})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"key","name":"space"})",
+        R"({"cmd":"frames","n":1})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"ads","close":true})",
+        R"({"cmd":"ads","video":"fail"})",
+        R"({"cmd":"ads","show":"video"})",
+        R"({"cmd":"seconds","s":0.6})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"ads","video":"not-ready","show":"video"})",
+        R"({"cmd":"state"})",
+    };
+    const e2e::GameRun run = e2e::RunGame(lines, folder.Path(), "--video 20");
+    ASSERT_EQ(run.answers.size(), lines.size());
+    for (const auto& answer : run.answers) EXPECT_EQ(answer["ok"], true) << answer.dump();
+    const auto ad = [&](size_t i) { return run.answers[i]["ad"]; };
+
+    EXPECT_EQ(ad(1)["mask"], "dark");
+    EXPECT_EQ(ad(1)["video"], "requested");
+    EXPECT_EQ(ad(1)["settings"]["seconds"], 20.0);
+    EXPECT_EQ(ad(3)["phase"], "playing");
+    EXPECT_EQ(ad(3)["showing"], "Video");
+    EXPECT_EQ(ad(3)["situation"], "RefreshBlock");
+    EXPECT_TRUE(ad(3)["mask"].is_null());
+    EXPECT_EQ(ad(3)["rewards"], 0);
+    EXPECT_EQ(ad(6)["phase"], "finished") << "the space bar skips to the end";
+    EXPECT_EQ(ad(6)["rewards"], 1);
+    EXPECT_EQ(ad(7)["phase"], "none");
+
+    // Fails to load: the mask goes and nothing is paid.
+    EXPECT_EQ(ad(9)["mask"], "dark");
+    EXPECT_TRUE(ad(11)["mask"].is_null());
+    EXPECT_EQ(ad(11)["phase"], "none");
+    // Not ready: nothing shows at all.
+    EXPECT_TRUE(ad(12)["mask"].is_null());
+    EXPECT_EQ(ad(12)["video"], "idle");
+    EXPECT_EQ(ad(13)["rewards"], 1);
+}
+
+}  // namespace
