@@ -109,7 +109,7 @@ void DesktopAdStage::ShowBanner(bool isTop) {
     if (!banner) return;
     if (auto* rect = dynamic_cast<RectTransform*>(banner->GetTransform())) {
         const float y = isTop ? 1.f : 0.f;
-        rect->Place({0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, BANNER_HEIGHT});
+        rect->Place({0.5f, y}, {0.5f, y}, {0.5f, y}, {0, 0}, {BANNER_WIDTH, BANNER_HEIGHT});
     }
     if (banner->ActiveSelf()) return;
     banner->SetActive(true);
@@ -251,9 +251,9 @@ void DesktopAdStage::Build() {
     _closeButton = close->GetGameObject();
     card->GetGameObject()->SetActive(false);
 
-    // The banner strip, at the bottom unless asked for the top.
+    // The banner strip, at the bottom unless asked for the top, as wide as the portrait layout.
     RectTransform* banner = RectTransform::Create("AdBanner", root);
-    banner->Place({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, BANNER_HEIGHT});
+    banner->Place({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {BANNER_WIDTH, BANNER_HEIGHT});
     AddImage(banner, "sprites/desktop_ad_banner.svg", true);
     banner->GetGameObject()->AddComponent<engine::Button>()->AddListener([self] {
         if (DesktopAdStage* stage = self.Get()) stage->Post("OnAdClick", BANNER);
@@ -264,7 +264,7 @@ void DesktopAdStage::Build() {
     bannerLabel->shadow = false;
     bannerLabel->SetText("横幅广告位 · 桌面演示");
     RectTransform* adTag = RectTransform::Create("Tag", banner);
-    adTag->Place({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-64, 27}, {40, 22});
+    adTag->Place({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-64, 31}, {40, 22});
     engine::Label* tagLabel = AddText(adTag, 16);
     tagLabel->shadow = false;
     tagLabel->SetText("广告");

@@ -26,7 +26,9 @@ public:
 
     // Over the game's loading mask.
     static constexpr int SORTING_ORDER = 32766;
-    static constexpr float BANNER_HEIGHT = 100;
+    // A phone's 320 × 50 banner across the 720-unit portrait width.
+    static constexpr float BANNER_WIDTH = 720;
+    static constexpr float BANNER_HEIGHT = 112;
 
     enum class Phase { None, Loading, Playing, Finished, Placeholder };
 
