@@ -38,6 +38,7 @@ const std::map<std::string, std::string> TARGET_FOLDERS = {
     {"game_common", "common"},          {"player", "player"},                 {"rq_codec", "services"},
     {"services", "services"},           {"puzzle", "puzzle"},                 {"game", "game"},
     {"desktop", "desktop"},             {"rewards", "rewards"},               {"game_app", "app"},
+    {"engine_android", "engine/app"},   {"engine_android_entry", "engine/app"},
 };
 
 // The layered folder a path (relative to the source tree) belongs to, with its level.
