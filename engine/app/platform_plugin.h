@@ -52,10 +52,13 @@ public:
         return nullptr;
     }
 
-    // The installed plug-in, nullptr when there is none.
+    // The installed plug-in: the run's when one is installed, else the process's; nullptr when neither.
     static PlatformPlugin* Installed();
-    // Replaces the installed plug-in (nullptr: none). The end of the last engine uninstalls it.
+    // Replaces the run's plug-in (nullptr: none). The end of the last engine uninstalls it.
     static void Install(std::unique_ptr<PlatformPlugin> plugin);
+    // The plug-in of the whole process (the device's bridge, made once when the library loads), kept
+    // across runs.
+    static void InstallForProcess(std::unique_ptr<PlatformPlugin> plugin);
 };
 
 }  // namespace engine

@@ -245,7 +245,8 @@ AndroidBridge::~AndroidBridge() {
 jint AndroidBridge::OnLoad(JavaVM* vm) {
     JNIEnv* env = nullptr;
     if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
-    PlatformPlugin::Install(std::make_unique<AndroidBridge>(vm, ANDROID_PLAYER_CLASS));
+    // The bridge holds the loader only this thread can give it, so it stays for the whole process.
+    PlatformPlugin::InstallForProcess(std::make_unique<AndroidBridge>(vm, ANDROID_PLAYER_CLASS));
     return JNI_VERSION_1_6;
 }
 

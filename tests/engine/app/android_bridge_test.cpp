@@ -28,6 +28,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/static_state.h"
 
 namespace engine {
 namespace {
@@ -450,7 +451,10 @@ TEST_F(AndroidBridgeTest, ClassesLoadThroughTheLoaderTakenAtConstruction) {
     EXPECT_TRUE(installed->CallStatic(ANDROID_PLAYER_CLASS, "setActivity", Args{true}).Ok());
     EXPECT_TRUE(installed->CallActivityMethod("hideBanner", {}).Ok());
     EXPECT_EQ(Answer(*installed, ACTIVITY, "takeCalls"), "hideBanner();");
-    PlatformPlugin::Install(nullptr);
+    // It outlives a run's reset (JNI_OnLoad comes once per process); a run's own plug-in goes before it.
+    engine::StaticState::ResetAll();
+    EXPECT_EQ(PlatformPlugin::Installed(), installed);
+    PlatformPlugin::InstallForProcess(nullptr);
 }
 
 // The plug-in answers through GamePlayer.SendMessage; the game sees it at the next delivery.
