@@ -5,13 +5,17 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/ad_harness.h"
 #include "app/game_harness.h"
 #include "app/game_scene.h"
 #include "engine/app/application.h"
+#include "desktop/desktop_plugin.h"
 #include "engine/app/harness.h"
+#include "engine/app/platform_plugin.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/storage/save_store.h"
@@ -43,7 +47,9 @@ inline GameScene BootGameScene(const std::string& tag) {
     engine::Log::CloseFile();
     VexFramework::RegisterHarnessState();
     game_app::RegisterGameHarness();
+    game_app::RegisterAdHarness();
     game_app::RegisterGameScene();
+    engine::PlatformPlugin::Install(std::make_unique<DesktopPlugin>());
     scene.runtime->LoadFirstScene();
     scene.harness = new engine::Harness(*scene.runtime);
     scene.harness->StepFrames(2);

@@ -309,7 +309,7 @@ void GameUIManager::RefreshBlock() {
                 tips->PopTips("消耗太快了，物资还在运送中~");
             return;
         }
-        // FIXME: a rewarded video refills the items here once the advertisements are in.
+        // FIXME: the video refill (AdManager::ShowVideo("RefreshBlock", ...)) comes with the rest of the HUD.
         engine::Log::Info("hud: no refresh item left; a video would refill them");
         return;
     }

@@ -1,10 +1,14 @@
 #include "services/constant_setting.h"
 
+#include "engine/core/log.h"
+
 namespace VexFramework {
 
 std::string ConstantSetting::operator[](const std::string& key) const {
     auto it = constants.find(key);
-    return it == constants.end() ? std::string() : it->second;
+    if (it != constants.end()) return it->second;
+    engine::Log::Warning("ConstantSetting: no constant '" + key + "'");
+    return {};
 }
 
 void ConstantSetting::Visit(RecordArchive& a) {

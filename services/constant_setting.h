@@ -38,7 +38,7 @@ public:
     std::string timeServer = "https://www.baidu.com";
     std::map<std::string, std::string> constants;
 
-    // constants[key]; empty for a key that is not there.
+    // constants[key]; asking for a key that is not there is a fault of the caller (logged; empty).
     std::string operator[](const std::string& key) const;
 
     void Visit(RecordArchive& a) override;
