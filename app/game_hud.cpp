@@ -16,10 +16,12 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/adaptation_canvas.h"
+#include "app/ui_parts.h"
 #include "game/game_ui_manager.h"
 
 namespace {
 using namespace engine;
+using namespace game_app::ui;
 
 // Canvas units are design pixels: 100 to a world unit, (0, 0) at the camera's centre, where the
 // main camera looks at the world's origin. Everything around the board is placed from the centre
@@ -34,6 +36,7 @@ constexpr Vec2 TIPS_AT{0, 120};
 constexpr Vec2 START_AT{0, 35};  // the board's centre
 constexpr Vec2 REFRESH_AT{275, -555};
 constexpr float REFRESH_SIZE = 112;
+constexpr Vec2 CASH_SIZE{220, 64};
 
 struct TipLook {
     const char* name;
@@ -49,40 +52,18 @@ constexpr std::array<TipLook, 5> TIPS{{
     {"Over", "skeletons/hud_tip_over.json", "无处可放"},
 }};
 
-RectTransform* Node(const std::string& name, Transform* parent, Vec2 at, Vec2 size) {
-    RectTransform* rect = RectTransform::Create(name, parent);
-    rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return rect;
-}
-
-Image* AddImage(RectTransform* rect, const char* sprite) {
-    auto* image = rect->GetGameObject()->AddComponent<Image>();
-    image->sprite = Sprite::Load(sprite);
-    image->raycastTarget = false;
-    return image;
-}
-
-template <class T = Label>
-T* AddText(RectTransform* rect, std::string text, float size, Color color = Color::White()) {
-    auto* label = rect->GetGameObject()->AddComponent<T>();
-    label->SetText(std::move(text));
-    label->fontSize = size;
-    label->color = color;
-    label->shadow = true;
-    return label;
-}
-
-// A skeleton built at once (its object is active), so that a caption can ride on one of its parts.
-SkeletonGraphic* AddSkeleton(const std::string& name, Transform* parent, Vec2 at, const char* path) {
-    RectTransform* rect = Node(name, parent, at, {0, 0});
-    return rect->GetGameObject()->AddComponent<SkeletonGraphic>(path);
-}
-
-// A caption on a skeleton part; part units are world units (100 canvas units).
-void AddCaption(SkeletonGraphic* skeleton, const char* part, std::string text, Vec2 size, float fontSize) {
-    Transform* holder = skeleton->FindPart(part);
-    if (!holder) holder = skeleton->GetTransform();
-    AddText(Node("Text", holder, {0, 0.04f}, size), std::move(text), fontSize);
+// The balance at the top right: a coin and the yuan with two decimals on a dark pill.
+void BuildCash(GameUIManager* hud, RectTransform* bar) {
+    RectTransform* info = RectTransform::Create("TopInfo", bar);
+    info->Place({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {CASH_SIZE.x, CASH_SIZE.y});
+    hud->topInfo = info;
+    RectTransform* cash = Node("Cash", info, {0, 0}, CASH_SIZE);
+    AddImage(cash, "sprites/hud_cash_pill.svg");
+    AddImage(Node("Coin", cash, {-CASH_SIZE.x / 2 + 34, 0}, {48, 48}), "sprites/hud_coin.svg");
+    auto* label = AddText(Node("Text", cash, {20, 1}, {150, 50}), "0.00", 34);
+    label->alignment = TextAlign::Center;
+    hud->cash = cash;
+    hud->txtCash = label;
 }
 
 void BuildScores(GameUIManager* hud, Transform* root) {
@@ -205,6 +186,7 @@ GameUIManager* BuildGameHud() {
     bar->Place({0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 96});
 
     auto* hud = object->AddComponent<GameUIManager>();
+    BuildCash(hud, bar);
     BuildScores(hud, root);
     BuildBoardEffects(hud, root);
     BuildRefreshButton(hud, root);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/reward_dialog_templates.h"
 #include "engine/animation/particle_system.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/core/game_object.h"
@@ -114,6 +115,7 @@ void RegisterGameTemplates() {
     TemplateLibrary::Register("Block", BuildBlock);
     TemplateLibrary::Register("Square", BuildSquare);
     TemplateLibrary::Register("Block Group", BuildPiece);
+    RegisterRewardDialogTemplates();
 }
 
 }  // namespace game_app

@@ -99,7 +99,7 @@ void GameDataManager::PresentRevival(bool declineWithoutDialog) {
 engine::Routine GameDataManager::RevivalOfferRoutine(bool declineWithoutDialog) {
     co_await engine::Wait(TIP_BEFORE_DIALOG_SECONDS);
     if (ShowRevivalDialog() || !declineWithoutDialog) co_return;
-    // NOTE: without the revival dialog nobody can take the offer; it counts as declined.
+    // Without the revival dialog (its template missing) nobody can take the offer: it counts as declined.
     engine::Log::Warning("game: no revival dialog; the offer is declined");
     gameProcess = GameProcess::Gameing;
     CheckOver(false, true);

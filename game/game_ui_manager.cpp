@@ -1,10 +1,12 @@
 #include "game/game_ui_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <string_view>
 #include <utility>
 
+#include "common/game_session.h"
 #include "engine/animation/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/game_tips.h"
@@ -46,6 +49,19 @@ void SetShown(engine::Component* component, bool shown) {
 void GameUIManager::Awake() {
     inst = this;
     IBoardHud::inst = this;
+}
+
+void GameUIManager::Update() { RefreshCash(); }
+
+void GameUIManager::RefreshCash() {
+    const UserGameDataManager* profile = UserGameDataManager::Instance();
+    engine::Label* label = txtCash.Get();
+    if (!profile || !label || profile->data.totalCash == _shownCash) return;
+    _shownCash = profile->data.totalCash;
+    const int64_t fen = _shownCash < 0 ? 0 : _shownCash;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
+    label->SetText(text);
 }
 
 void GameUIManager::Inits() {
@@ -300,6 +316,8 @@ void GameUIManager::RefreshItem() {
 }
 
 void GameUIManager::RefreshBlock() {
+    // Once the game has ended (or while its revival is offered) the tray stays as it is.
+    if (!GameSession::IsGameing()) return;
     SoundManager::Play(SoundType::btn);
     UserGameDataManager* profile = UserGameDataManager::Instance();
     if (!profile) return;

@@ -17,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class Label;
 class ParticleSystem;
 class RichTextLabel;
 class SkeletonGraphic;
@@ -46,10 +47,14 @@ public:
     engine::Ref<engine::Transform> refreshImgAdd;
     engine::Ref<engine::Transform> refreshIcon;
     engine::Ref<engine::Transform> eliminateTrans;  // the tip animations, in GameShowTipsType order
+    engine::Ref<engine::Transform> topInfo;         // the top bar's right side, home of the cash counter
+    engine::Ref<engine::Transform> cash;            // the cash counter (coin and balance)
+    engine::Ref<engine::Label> txtCash;
 
     bool isShowTopScoreAnim = false;
 
     void Awake() override;
+    void Update() override;
 
     void Inits();
     void SetCurScore(int score, int addScore) override;
@@ -61,6 +66,8 @@ public:
     static engine::Routine NumAdd(engine::Ref<engine::RichTextLabel> txt, int startValue, int targetValue,
                                   float maxDuration);
     void RefreshItem();
+    // The balance in yuan with two decimals; rewritten only when it changed.
+    void RefreshCash();
     void RefreshBlock();
     void SetRefreshButton(bool flag);
     void RefreshHint(bool isActive) override;
@@ -104,4 +111,5 @@ private:
     engine::RoutineHandle _topCount;
     engine::RoutineHandle _topNewRoutine;
     engine::RoutineHandle _bannerRetry;
+    int32_t _shownCash = -1;
 };

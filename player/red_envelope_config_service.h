@@ -27,5 +27,9 @@ class RedEnvelopeConfigService : public VexFramework::ConfigSingleton<RedEnvelop
 public:
     RedEnvelopeConfig redEnvelopeConfig;
 
+    // An envelope's amount in fen: tier C below percentC on a 0 … 99.99 draw, then tier B below
+    // percentB (or whenever the balance is still 0), else tier A; each uniform in [min, max).
+    int32_t GetRedValue() const;
+
     void Visit(VexFramework::RecordArchive& a) override { a("redEnvelopeConfig", redEnvelopeConfig); }
 };

@@ -31,6 +31,8 @@ GameObject* World::NewObject(std::string name, ObjectScope scope, Transform* par
 }
 
 GameObject* World::CloneTree(const GameObject* source, Transform* parent, ObjectScope scope) {
+    // Taken first: a clone made under its own original joins the list it would otherwise walk.
+    const std::vector<Transform*> children = source->_transform->_children;
     auto owned = std::unique_ptr<GameObject>(new GameObject(source->_name, scope));
     GameObject* object = owned.get();
     object->_worldIndex = static_cast<uint32_t>(_objects.size());
@@ -46,7 +48,7 @@ GameObject* World::CloneTree(const GameObject* source, Transform* parent, Object
     } else {
         RootList(scope).push_back(object->_transform);
     }
-    for (const Transform* child : source->_transform->_children) CloneTree(child->GetGameObject(), object->_transform, scope);
+    for (const Transform* child : children) CloneTree(child->GetGameObject(), object->_transform, scope);
     return object;
 }
 

@@ -195,5 +195,16 @@ TEST_F(LifecycleTest, TemplatesCloneDeeplyAndStayAsleep) {
     EXPECT_EQ(engine.world.FindObjectOfType<Probe>(), clone->GetComponent<Probe>());
 }
 
+// A floating copy of a label is made under the label itself: the clone must not walk into itself.
+TEST_F(LifecycleTest, AnObjectClonedUnderItselfCopiesOnlyWhatItHad) {
+    GameObject* label = GameObject::Create("Score");
+    GameObject::Create("Shadow", label->GetTransform());
+    GameObject* copy = Instantiate(label, label->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(label->ChildObjects().size(), 2u);
+    ASSERT_EQ(copy->ChildObjects().size(), 1u);
+    EXPECT_EQ(copy->ChildObjects()[0]->Name(), "Shadow");
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Small builders for interface parts made in code (the HUD, the dialog templates): a centred
+// rectangle, an image, a shadowed text, a skeleton and a caption riding on one of its parts.
+
+#include <string>
+#include <utility>
+
+#include "engine/core/math.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+class Image;
+class SkeletonGraphic;
+class Transform;
+}  // namespace engine
+
+namespace game_app::ui {
+
+// A rectangle of `size` centred on its parent's centre, `at` away from it.
+engine::RectTransform* Node(const std::string& name, engine::Transform* parent, engine::Vec2 at, engine::Vec2 size);
+// An image of the sprite at `path` (no touches unless asked).
+engine::Image* AddImage(engine::RectTransform* rect, const char* sprite, bool catchesTouches = false);
+
+template <class T = engine::Label>
+T* AddText(engine::RectTransform* rect, std::string text, float size, engine::Color color = engine::Color::White()) {
+    auto* label = rect->GetGameObject()->AddComponent<T>();
+    label->SetText(std::move(text));
+    label->fontSize = size;
+    label->color = color;
+    label->shadow = true;
+    return label;
+}
+
+// A skeleton built at once (its object is active), so that a caption can ride on one of its parts.
+engine::SkeletonGraphic* AddSkeleton(const std::string& name, engine::Transform* parent, engine::Vec2 at,
+                                     const char* path);
+// A caption on a skeleton part; part units are world units (100 canvas units).
+void AddCaption(engine::SkeletonGraphic* skeleton, const char* part, std::string text, engine::Vec2 size,
+                float fontSize);
+
+}  // namespace game_app::ui
