@@ -19,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -59,6 +60,11 @@ std::optional<Vec2> DefaultCentre(GameObject& object) {
     return centre;
 }
 
+// Where "tap" presses on an object.
+std::optional<Vec2> TapCentre(GameObject& object) {
+    return Reg().centre ? Reg().centre(object) : DefaultCentre(object);
+}
+
 std::string PathOf(const Transform* t) {
     std::string path = t->GetGameObject()->Name();
     for (t = t->Parent(); t; t = t->Parent()) path = t->GetGameObject()->Name() + "/" + path;
@@ -76,6 +82,57 @@ void CollectLabels(Transform* t, Json& out) {
             out[PathOf(t)] = text->Text();
     }
     for (Transform* child : t->Children()) CollectLabels(child, out);
+}
+
+// A button that a tap at its centre would click.
+struct TappableButton {
+    GameObject* object;
+    Vec2 centre;
+    std::string text;
+};
+
+// The first shown label on the object or below it, depth first.
+const Label* FirstLabel(Transform* t) {
+    if (!t->GetGameObject()->ActiveInHierarchy()) return nullptr;
+    for (const auto& c : t->GetGameObject()->Components())
+        if (auto* label = dynamic_cast<Label*>(c.get()); label && label->IsActiveAndEnabled()) return label;
+    for (Transform* child : t->Children())
+        if (const Label* label = FirstLabel(child)) return label;
+    return nullptr;
+}
+
+void CollectButtons(Transform* t, UiSystem& ui, std::vector<TappableButton>& out) {
+    GameObject* g = t->GetGameObject();
+    if (!g->ActiveInHierarchy()) return;
+    for (const auto& c : g->Components()) {
+        auto* button = dynamic_cast<Button*>(c.get());
+        if (!button || !button->IsInteractable()) continue;
+        const std::optional<Vec2> centre = TapCentre(*g);
+        // The press must land on this button: not on a backdrop over it, nor on another button in it.
+        if (!centre || ui.ClickTargetAt(*centre) != button) continue;
+        const Label* label = FirstLabel(t);
+        out.push_back({g, *centre, label ? label->Text() : std::string()});
+    }
+    for (Transform* child : t->Children()) CollectButtons(child, ui, out);
+}
+
+// In the order of the labels: scene roots, then persistent ones, depth first.
+std::vector<TappableButton> TappableButtons(Engine& engine) {
+    std::vector<TappableButton> buttons;
+    UiSystem* ui = engine.FindService<UiSystem>();
+    if (!ui) return buttons;  // nothing routes the pointer to a button
+    for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
+        for (Transform* root : engine.world.Roots(scope)) CollectButtons(root, *ui, buttons);
+    return buttons;
+}
+
+// A path that "tap" resolves back to the object: the full one, else the bare name; null when neither
+// does (a name holding '/', or a namesake found first).
+Json TapPath(GameObject& object) {
+    const std::string path = PathOf(object.GetTransform());
+    if (GameObject::Find(path) == &object) return path;
+    if (path != object.Name() && GameObject::Find(object.Name()) == &object) return object.Name();
+    return nullptr;
 }
 
 }  // namespace
@@ -235,12 +292,28 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         return progress();
     }
     if (name == "tap") {
-        auto path = request.find("path");
-        if (path == request.end() || !path->is_string()) return MakeError("tap needs a \"path\"");
-        GameObject* object = GameObject::Find(path->get<std::string>());
-        if (!object) return MakeError("no active object at " + path->get<std::string>());
-        const auto centre = Reg().centre ? Reg().centre(*object) : DefaultCentre(*object);
-        if (!centre) return MakeError("cannot tell where " + path->get<std::string>() + " is on screen");
+        const auto path = request.find("path");
+        const auto text = request.find("text");
+        if (path != request.end() && text != request.end())
+            return MakeError("tap takes a \"path\" or a \"text\", not both");
+        std::optional<Vec2> centre;
+        if (text != request.end()) {
+            if (!text->is_string()) return MakeError("tap's \"text\" is a string");
+            const std::string wanted = text->get<std::string>();
+            for (const TappableButton& button : TappableButtons(engine))
+                if (button.text == wanted) {
+                    centre = button.centre;
+                    break;
+                }
+            if (!centre) return MakeError("no button reads \"" + wanted.substr(0, 200) + "\"");
+        } else {
+            if (path == request.end() || !path->is_string())
+                return MakeError("tap needs a \"path\" or a \"text\"");
+            GameObject* object = GameObject::Find(path->get<std::string>());
+            if (!object) return MakeError("no active object at " + path->get<std::string>());
+            centre = TapCentre(*object);
+            if (!centre) return MakeError("cannot tell where " + path->get<std::string>() + " is on screen");
+        }
         Pointer(static_cast<int>(PointerPhase::Press), *centre);
         Pointer(static_cast<int>(PointerPhase::Release), *centre);
         Json answer = progress();
@@ -280,6 +353,10 @@ Json Harness::State() {
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);
     state["labels"] = std::move(labels);
+    Json buttons = Json::array();
+    for (const TappableButton& button : TappableButtons(engine))
+        buttons.push_back({{"path", TapPath(*button.object)}, {"text", button.text}});
+    state["buttons"] = std::move(buttons);
     Json dialogs = Json::array();
     if (UiSystem* ui = engine.FindService<UiSystem>())
         for (Canvas* canvas : ui->Canvases())

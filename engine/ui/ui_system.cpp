@@ -117,6 +117,11 @@ Graphic* UiSystem::Raycast(Vec2 screen) {
     return nullptr;
 }
 
+Component* UiSystem::ClickTargetAt(Vec2 screen) {
+    Graphic* hit = Raycast(screen);
+    return hit ? FindHandler<IPointerClickHandler>(hit->GetGameObject()) : nullptr;
+}
+
 BoxCollider2D* UiSystem::ColliderAt(Vec2 screen) const {
     Camera* camera = Camera::Main();
     if (!camera) return nullptr;

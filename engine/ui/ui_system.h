@@ -33,6 +33,9 @@ public:
 
     // The top-most hit-able graphic under a screen point over all canvases, or nullptr.
     Graphic* Raycast(Vec2 screen);
+    // What a press and release at a screen point would click: the first click handler on the top-most
+    // graphic there or on its ancestors (up to its canvas), or nullptr.
+    Component* ClickTargetAt(Vec2 screen);
     // The top-most enabled collider under a screen point (seen through the main camera), or nullptr.
     BoxCollider2D* ColliderAt(Vec2 screen) const;
     // True when the pointer is over an element that takes touches.
