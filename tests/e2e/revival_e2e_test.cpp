@@ -76,13 +76,15 @@ bool HasButton(const Json& state, const std::string& text) {
 
 TEST(RevivalEndToEndTest, OfferReviveEndRestart) {
     const testsupport::TempFolder folder("revival_e2e");
-    e2e::GameSession game(folder.Path(), {"--video", "2"});
+    // A deal (seed 3) on which the greedy player scores well past the threshold.
+    e2e::GameSession game(folder.Path(), {"--video", "2", "--seed", "3"});
     ASSERT_TRUE(game.Running());
     game.Send({{"cmd", "frames"}, {"n", 5}});
     game.Send({{"cmd", "seconds"}, {"s", 91}});  // past the revival's play-time threshold
 
     Json state = PlayUntilItEnds(game);
-    ASSERT_EQ(state["process"], "Revival") << "a long enough game that scored enough is offered a revival";
+    ASSERT_EQ(state["process"], "Revival") << "a long enough game that scored enough is offered a revival; score "
+                                           << state["score"] << ", time " << state["time"];
     game.Send({{"cmd", "seconds"}, {"s", 1.6}});
     state = game.Send({{"cmd", "state"}});
     ASSERT_TRUE(HasButton(state, "看视频复活")) << state["buttons"].dump();
