@@ -16,6 +16,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/adaptation_canvas.h"
+#include "framework/camera_scaled_canvas.h"
 #include "app/ui_parts.h"
 #include "game/game_ui_manager.h"
 
@@ -36,7 +37,10 @@ constexpr Vec2 TIPS_AT{0, 120};
 constexpr Vec2 START_AT{0, 35};  // the board's centre
 constexpr Vec2 REFRESH_AT{275, -555};
 constexpr float REFRESH_SIZE = 112;
-constexpr Vec2 CASH_SIZE{220, 64};
+constexpr Vec2 CASH_SIZE{184, 60};
+constexpr Vec2 WITHDRAW_SIZE{104, 60};
+constexpr float TOP_INFO_WIDTH = CASH_SIZE.x + 8 + WITHDRAW_SIZE.x;
+constexpr float TOP_BAR_WIDTH = 688;
 
 struct TipLook {
     const char* name;
@@ -52,15 +56,36 @@ constexpr std::array<TipLook, 5> TIPS{{
     {"Over", "skeletons/hud_tip_over.json", "无处可放"},
 }};
 
-// The balance at the top right: a coin and the yuan with two decimals on a dark pill.
+// The settings button at the top left.
+void BuildSettings(GameUIManager* hud, RectTransform* bar) {
+    RectTransform* button = RectTransform::Create("SettingButton", bar);
+    button->Place({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 80});
+    auto* face = button->GetGameObject()->AddComponent<Image>();
+    face->sprite = Sprite::Load("sprites/hud_settings.svg");
+    const Ref<GameUIManager> self(hud);
+    button->GetGameObject()->AddComponent<Button>()->AddListener([self] {
+        if (GameUIManager* target = self.Get()) target->OnSetting();
+    });
+}
+
+// The balance at the top right: a coin and the yuan with two decimals on a dark pill, and the
+// withdrawal button beside it.
 void BuildCash(GameUIManager* hud, RectTransform* bar) {
     RectTransform* info = RectTransform::Create("TopInfo", bar);
-    info->Place({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {CASH_SIZE.x, CASH_SIZE.y});
+    info->Place({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {TOP_INFO_WIDTH, CASH_SIZE.y});
     hud->topInfo = info;
-    RectTransform* cash = Node("Cash", info, {0, 0}, CASH_SIZE);
+    RectTransform* withdraw = Node("GetCash", info, {TOP_INFO_WIDTH / 2 - WITHDRAW_SIZE.x / 2, 0}, WITHDRAW_SIZE);
+    withdraw->GetGameObject()->AddComponent<Image>()->sprite = Sprite::Load("sprites/hud_withdraw_button.svg");
+    AddText(Node("Label", withdraw, {0, 3}, {96, 40}), "提现", 28);
+    const Ref<GameUIManager> self(hud);
+    withdraw->GetGameObject()->AddComponent<Button>()->AddListener([self] {
+        if (GameUIManager* target = self.Get()) target->GetCash();
+    });
+    hud->getCashButton = withdraw;
+    RectTransform* cash = Node("Cash", info, {-TOP_INFO_WIDTH / 2 + CASH_SIZE.x / 2, 0}, CASH_SIZE);
     AddImage(cash, "sprites/hud_cash_pill.svg");
-    AddImage(Node("Coin", cash, {-CASH_SIZE.x / 2 + 34, 0}, {48, 48}), "sprites/hud_coin.svg");
-    auto* label = AddText(Node("Text", cash, {20, 1}, {150, 50}), "0.00", 34);
+    AddImage(Node("Coin", cash, {-CASH_SIZE.x / 2 + 32, 0}, {44, 44}), "sprites/hud_coin.svg");
+    auto* label = AddText(Node("Text", cash, {20, 1}, {130, 46}), "0.00", 32);
     label->alignment = TextAlign::Center;
     hud->cash = cash;
     hud->txtCash = label;
@@ -178,14 +203,20 @@ GameUIManager* BuildGameHud() {
         "Hud", camera ? CanvasRenderMode::ScreenSpaceCamera : CanvasRenderMode::ScreenSpaceOverlay, camera);
     canvas->sortingOrder = SORTING_ORDER;
     GameObject* object = canvas->GetGameObject();
-    object->AddComponent<VexFramework::AdaptationCanvas>();
+    // 100 canvas units to a world unit in every window shape: the HUD stays around the board.
+    if (camera)
+        object->AddComponent<VexFramework::CameraScaledCanvas>();
+    else
+        object->AddComponent<VexFramework::AdaptationCanvas>();
     Transform* root = canvas->GetTransform();
 
     // Room for the settings button (left) and the cash balance (right), under the screen's top edge.
     RectTransform* bar = RectTransform::Create("TopBar", root);
-    bar->Place({0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 96});
+    // As wide as the portrait layout, so a wide window keeps it over the board.
+    bar->Place({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -16}, {TOP_BAR_WIDTH, 96});
 
     auto* hud = object->AddComponent<GameUIManager>();
+    BuildSettings(hud, bar);
     BuildCash(hud, bar);
     BuildScores(hud, root);
     BuildBoardEffects(hud, root);

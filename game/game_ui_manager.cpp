@@ -10,6 +10,13 @@
 #include "engine/animation/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "services/rq_server_helper.h"
+#include "services/platform_manager.h"
+#include "player/red_envelope_config_service.h"
+#include "game/game_data_manager.h"
+#include "game/i_game_dialogs.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/core/saturating.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -51,7 +58,26 @@ void GameUIManager::Awake() {
     IBoardHud::inst = this;
 }
 
-void GameUIManager::Update() { RefreshCash(); }
+void GameUIManager::Start() { ApplyCashBuild(); }
+
+void GameUIManager::ApplyCashBuild() {
+    const bool cashBuild = VexFramework::PlatformManager::IsRedPackVersion();
+    if (engine::Transform* info = topInfo.Get()) info->GetGameObject()->SetActive(cashBuild);
+}
+
+void GameUIManager::Update() {
+    if (engine::Input::BackPressed()) VexFramework::PlatformManager::OnBackPressed();
+    // A refill of the video allowance every refreshLimitInterval seconds of play.
+    const RedEnvelopeConfig& config = RedEnvelopeConfigService::Instance()->redEnvelopeConfig;
+    _refreshTime += engine::Time::DeltaTime();
+    if (config.refreshLimitInterval > 0 && _refreshTime >= static_cast<float>(config.refreshLimitInterval)) {
+        if (UserGameDataManager* profile = UserGameDataManager::Instance())
+            profile->SetRefreshVideoLimit(std::min(profile->RefreshVideoLimit() + 1, config.refreshLimitMax));
+        _refreshTime = 0;
+        RefreshItem();
+    }
+    RefreshCash();
+}
 
 void GameUIManager::RefreshCash() {
     const UserGameDataManager* profile = UserGameDataManager::Instance();
@@ -324,11 +350,14 @@ void GameUIManager::RefreshBlock() {
     if (profile->RefreshItemCount() <= 0) {
         if (profile->RefreshVideoLimit() <= 0) {
             if (VexFramework::GameTips* tips = VexFramework::GameTips::Instance())
-                tips->PopTips("消耗太快了，物资还在运送中~");
+                tips->PopTips(NO_REFILL_TOAST);
             return;
         }
-        // FIXME: the video refill (AdManager::ShowVideo("RefreshBlock", ...)) comes with the rest of the HUD.
-        engine::Log::Info("hud: no refresh item left; a video would refill them");
+        const engine::Ref<GameUIManager> self(this);
+        if (AdManager* ads = AdManager::Instance())
+            ads->ShowVideo(REFRESH_SITUATION, [self] {
+                if (GameUIManager* hud = self.Get()) hud->VideoRefill();
+            });
         return;
     }
     CloseRefreshHint();
@@ -342,6 +371,67 @@ void GameUIManager::RefreshBlock() {
         particles->GetGameObject()->SetActive(true);
         particles->Play();
     }
+}
+
+void GameUIManager::VideoRefill() {
+    SoundManager::Play(SoundType::common_getItem);
+    UserGameDataManager* profile = UserGameDataManager::Instance();
+    if (!profile) return;
+    profile->SetRefreshItemCount(engine::SaturatingAdd(profile->RefreshItemCount(), ITEMS_PER_VIDEO));
+    profile->data.videoNum = engine::SaturatingAdd(profile->data.videoNum, 1);
+    profile->SetRefreshVideoLimit(std::max(profile->RefreshVideoLimit() - 1, 0));
+    const int32_t amount = std::max(RedEnvelopeConfigService::Instance()->GetRedValue(), 0);
+    profile->data.totalCash = engine::SaturatingAdd(profile->data.totalCash, amount);
+    profile->Save();  // what a watched video paid survives a crash
+    StartRoutine(DelayUpload());
+    if (VexFramework::PlatformManager::IsRedPackVersion())
+        if (IGameDialogs* dialogs = IGameDialogs::Get()) dialogs->ShowRedPackEffect(GetTransform()->Parent(), amount);
+    RefreshItem();
+    FlyRefillIcon();
+}
+
+engine::Routine GameUIManager::DelayUpload() {
+    co_await engine::Wait(UPLOAD_AFTER_SECONDS);
+    if (UserGameDataManager* profile = UserGameDataManager::Instance())
+        RqServerHelper::UploadUserData(RqServerHelper::kTotalCash, profile->data.totalCash, false);
+}
+
+void GameUIManager::FlyRefillIcon() {
+    engine::Transform* icon = refreshIcon.Get();
+    engine::Transform* button = refreshButton.Get();
+    if (!icon || !button) return;
+    engine::GameObject* copy = engine::Instantiate(icon->GetGameObject(), GetTransform());
+    copy->SetActive(true);
+    engine::Transform* t = copy->GetTransform();
+    t->SetLocalPosition(REFILL_ICON_START);
+    t->SetLocalScale(engine::Vec3::One());
+    const engine::Ref<engine::Transform> target(button);
+    const engine::Ref<engine::GameObject> flying(copy);
+    engine::Tweens::NewSequence()
+        .Append(engine::Tweens::Scale(t, {1.3f, 1.3f, 1}, 0.2f))
+        .Append(engine::Tweens::Scale(t, engine::Vec3::One(), 0.4f))
+        .Append(engine::Tweens::Scale(t, {1.01f, 1.01f, 1}, 0.8f))
+        .Append(engine::Tweens::Scale(t, {0.8f, 0.8f, 1}, 0.8f))
+        .Join(engine::Tweens::Move(t, button->Position(), 0.8f))
+        .OnComplete([flying] { engine::Destroy(flying.Get()); });
+}
+
+void GameUIManager::OnSetting() {
+    SoundManager::Play(SoundType::btn);
+    // NOTE: the settings dialog comes with the launch and login screens; its button already shows
+    // the interstitial the way the dialog will.
+    engine::Log::Info("hud: settings");
+    if (AdManager* ads = AdManager::Instance()) ads->ShowOptimizedInter("SettingButton");
+}
+
+void GameUIManager::GetCash() {
+    SoundManager::Play(SoundType::btn);
+    // NOTE: the withdrawal screen comes with the withdrawal screens.
+    engine::Log::Info("hud: withdrawal");
+}
+
+void GameUIManager::ForceFail() {
+    if (GameDataManager* flow = GameDataManager::inst.Get()) flow->CheckOver(false, false);
 }
 
 void GameUIManager::SetRefreshButton(bool flag) {

@@ -48,6 +48,7 @@ public:
     engine::Ref<engine::Transform> refreshIcon;
     engine::Ref<engine::Transform> eliminateTrans;  // the tip animations, in GameShowTipsType order
     engine::Ref<engine::Transform> topInfo;         // the top bar's right side, home of the cash counter
+    engine::Ref<engine::Transform> getCashButton;   // the withdrawal button
     engine::Ref<engine::Transform> cash;            // the cash counter (coin and balance)
     engine::Ref<engine::Label> txtCash;
 
@@ -66,6 +67,13 @@ public:
     static engine::Routine NumAdd(engine::Ref<engine::RichTextLabel> txt, int startValue, int targetValue,
                                   float maxDuration);
     void RefreshItem();
+    // What a watched "RefreshBlock" video grants: two items, one refill fewer, an envelope amount.
+    void VideoRefill();
+    // The settings and withdrawal buttons.
+    void OnSetting();
+    void GetCash();
+    // The end-of-game decision as if nothing fitted (for a give-up control).
+    void ForceFail();
     // The balance in yuan with two decimals; rewritten only when it changed.
     void RefreshCash();
     void RefreshBlock();
@@ -82,6 +90,12 @@ public:
     static constexpr double NUM_ADD_STEP = 0.05;
     static constexpr double TIPS_SHOW_SECONDS = 2.0;
     static constexpr double BANNER_RETRY_SECONDS = 30.0;
+    static constexpr double UPLOAD_AFTER_SECONDS = 1.0;
+    static constexpr int32_t ITEMS_PER_VIDEO = 2;
+    static constexpr const char* REFRESH_SITUATION = "RefreshBlock";
+    static constexpr const char* NO_REFILL_TOAST = "消耗太快了，物资还在运送中~";
+    // Where the refill's flying icon starts, in HUD units.
+    static constexpr engine::Vec3 REFILL_ICON_START{0, -170, 0};
     static constexpr double TOP_NEW_START_SECONDS = 0.8;
     static constexpr float TOP_NEW_MOVE_SECONDS = 0.4f;
     // Where the new-best marker settles, from the best score's parent, in world units.
@@ -94,6 +108,8 @@ public:
 private:
     engine::Routine CloseTipsLater();
     engine::Routine ShowBannerLater();
+    engine::Routine DelayUpload();
+    void FlyRefillIcon();
     engine::Routine MoveTopNew();
     // The best score's parent, where the new-best marker settles.
     engine::Transform* TopScoreHome() const;
@@ -111,5 +127,9 @@ private:
     engine::RoutineHandle _topCount;
     engine::RoutineHandle _topNewRoutine;
     engine::RoutineHandle _bannerRetry;
+    float _refreshTime = 0;
+    // The cash display (and its buttons) shows only in the cash-reward build.
+    void ApplyCashBuild();
+    void Start() override;
     int32_t _shownCash = -1;
 };

@@ -3,7 +3,12 @@
 // the first-game gift. The screens above the game (rewards/) register the one implementation; with
 // none registered no dialog exists, as when a dialog's template is missing.
 
+#include <cstdint>
 #include <functional>
+
+namespace engine {
+class Transform;
+}  // namespace engine
 
 class IGameDialogs {
 public:
@@ -20,6 +25,11 @@ public:
     virtual bool ShowOpeningEnvelope(std::function<void()> onClose) = 0;
     // The envelope of the last showing was taken.
     virtual bool IsEnvelopeTaken() const = 0;
+    // The reward effect for `cashCount` fen under `parent` (the cash-reward build shows it).
+    virtual void ShowRedPackEffect(engine::Transform* parent, int32_t cashCount) {
+        (void)parent;
+        (void)cashCount;
+    }
 
 private:
     static inline IGameDialogs* _registered = nullptr;
