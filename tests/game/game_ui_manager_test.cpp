@@ -26,6 +26,7 @@
 #include "puzzle/game_save_data_manager.h"
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
+#include "player/red_envelope_config_service.h"
 #include "player/user_game_data_manager.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -271,6 +272,37 @@ TEST_F(HudTest, RefreshButtonSpendsAnItemOrSaysThereIsNone) {
     EXPECT_EQ(profile->RefreshItemCount(), 0);
     hud->RefreshItem();
     EXPECT_TRUE(hud->refreshLimitAnim->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(HudTest, AVideoRefillsTwoItemsAndPlayTimeGivesBackARefill) {
+    RedEnvelopeConfig& config = RedEnvelopeConfigService::Instance()->redEnvelopeConfig;
+    config.refreshLimitInterval = 90;
+    config.refreshLimitMax = 5;
+    profile->SetRefreshItemCount(0);
+    profile->RefreshVideoLimit();  // today's value first: a write keeps the day it finds
+    profile->SetRefreshVideoLimit(1);
+    profile->data.videoNum = 3;
+    profile->data.totalCash = 0;
+    hud->Inits();
+    hud->RefreshBlock();  // no plug-in here: the video is watched at once
+    EXPECT_EQ(profile->RefreshItemCount(), 2);
+    EXPECT_EQ(profile->RefreshVideoLimit(), 0);
+    EXPECT_EQ(profile->data.videoNum, 4);
+    EXPECT_GE(profile->data.totalCash, 0);
+    EXPECT_EQ(hud->rotateItem->Text(), "2");
+    EXPECT_FALSE(hud->refreshLimitAnim->GetGameObject()->ActiveSelf()) << "items remain";
+    EXPECT_EQ(Named("RefreshIcon"), 2) << "the icon flies to the button";
+    Seconds(2.5);
+    EXPECT_EQ(Named("RefreshIcon"), 1) << "and is gone when it arrives";
+
+    profile->SetRefreshItemCount(0);
+    hud->RefreshItem();
+    EXPECT_TRUE(hud->refreshLimitAnim->GetGameObject()->ActiveSelf());
+    Seconds(86);
+    EXPECT_EQ(profile->RefreshVideoLimit(), 0);
+    Seconds(2);
+    EXPECT_EQ(profile->RefreshVideoLimit(), 1) << "one refill per 90 s of play";
+    EXPECT_FALSE(hud->refreshLimitAnim->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(HudTest, EverySkeletonOfTheHudLoadsWithItsAnimations) {
