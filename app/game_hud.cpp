@@ -35,8 +35,10 @@ constexpr float TOP_SCORE_SHIFT = 40;
 constexpr Vec2 CUR_SCORE_AT{0, 445};
 constexpr Vec2 TIPS_AT{0, 120};
 constexpr Vec2 START_AT{0, 35};  // the board's centre
-constexpr Vec2 REFRESH_AT{275, -555};
-constexpr float REFRESH_SIZE = 112;
+// Top right beside the scores: the bottom of the screen belongs to the tray and the banner under it,
+// and a button there covered the lower blocks of a tall piece in the last slot.
+constexpr Vec2 REFRESH_AT{290, 462};
+constexpr float REFRESH_SIZE = 100;
 constexpr Vec2 CASH_SIZE{184, 60};
 constexpr Vec2 WITHDRAW_SIZE{104, 60};
 constexpr float TOP_INFO_WIDTH = CASH_SIZE.x + 8 + WITHDRAW_SIZE.x;

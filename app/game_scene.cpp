@@ -27,7 +27,7 @@ using namespace engine;
 
 // The board's centre, high enough that the drag clamp reaches row 0; the tray under it.
 constexpr Vec3 BOARD_CENTRE{0, 0.35f, 0};
-constexpr float TRAY_Y = -4.55f;
+constexpr float TRAY_Y = -4.25f;  // the lowest block of a tall piece stays clear of the banner
 constexpr float SLOT_SPACING = 2.3f;
 
 void BuildCamera(Transform* root) {

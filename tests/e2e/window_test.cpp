@@ -150,7 +150,7 @@ TEST(WindowTest, ClickingTheRefreshButtonInARealWindowChangesThePicture) {
     std::string output = game.ReadLine() + "\n";
     output += game.ReadLine() + "\n";
     ASSERT_TRUE(game.FindWindow()) << "no window appeared";
-    game.Xdotool("mousemove --window " + game.id + " " + game.Pixel(635, 1195) + " click 1");  // the refresh button
+    game.Xdotool("mousemove --window " + game.id + " " + game.Pixel(650, 178) + " click 1");  // the refresh button
     output += game.ReadRest();
     EXPECT_NE(output.find("\"Hud/RefreshButton/Count\":\"2\""), std::string::npos)
         << "the click reached the button: " << output;
@@ -182,9 +182,9 @@ TEST(WindowTest, DraggingAPieceWithTheMousePlacesIt) {
     std::string output = game.ReadLine() + "\n";
     ASSERT_TRUE(game.FindWindow()) << "no window appeared";
     // The single block of the scripted deal, from tray slot 0 up into the middle of the board.
-    std::string drag = "mousemove --window " + game.id + " " + game.World(-2.3f, -4.55f) + " mousedown 1";
+    std::string drag = "mousemove --window " + game.id + " " + game.World(-2.3f, -4.25f) + " mousedown 1";
     for (int step = 1; step <= 8; ++step)
-        drag += " sleep 0.05 mousemove --window " + game.id + " " + game.World(-2.3f + step * 0.3f, -4.55f + step * 0.45f);
+        drag += " sleep 0.05 mousemove --window " + game.id + " " + game.World(-2.3f + step * 0.3f, -4.25f + step * 0.42f);
     game.Xdotool(drag + " sleep 0.2 mouseup 1");
     output += game.ReadRest();
     const size_t board = output.find("\"board\"");
