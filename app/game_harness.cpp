@@ -73,6 +73,11 @@ void AddState(Json& state) {
     if (UserGameDataManager* profile = UserGameDataManager::Instance()) {
         state["best"] = profile->data.bestScore;
         state["profile"] = RecordJson(profile->data);
+        state["hud"] = {{"balance", profile->data.totalCash},
+                        {"refreshItems", profile->RefreshItemCount()},
+                        {"refreshVideos", profile->RefreshVideoLimit()},
+                        {"onlineToday", profile->OnlineRedPackCount()},
+                        {"onlineCoolDown", profile->OnlineLeftTime()}};
     }
     const GameField* field = GameField::inst.Get();
     if (!field) return;

@@ -151,6 +151,16 @@ void DesktopAdStage::ClickAd() {
     if (_phase == Phase::Playing || _phase == Phase::Finished || _phase == Phase::Placeholder) Post("OnAdClick", _type);
 }
 
+void DesktopAdStage::AskToLeave() {
+    Build();
+    if (engine::GameObject* card = _leaveCard.Get()) card->SetActive(true);
+}
+
+bool DesktopAdStage::AskingToLeave() const {
+    const engine::GameObject* card = _leaveCard.Get();
+    return card && card->ActiveSelf();
+}
+
 void DesktopAdStage::Update() {
     if (engine::Input::SpacePressed()) Skip();
     if (_phase == Phase::None) return;
@@ -279,6 +289,31 @@ void DesktopAdStage::Build() {
     });
     _banner = banner->GetGameObject();
     banner->GetGameObject()->SetActive(false);
+    BuildLeaveCard(root);
+}
+
+void DesktopAdStage::BuildLeaveCard(engine::Transform* root) {
+    const engine::Ref<DesktopAdStage> self(this);
+    RectTransform* card = RectTransform::Create("LeaveCard", root);
+    card->Fill();
+    AddImage(card, nullptr, true)->color = Color{0, 0, 0, 0.6f};
+    RectTransform* panel = Node("Panel", card, {0, 0}, {560, 400});
+    AddImage(panel, "sprites/dialog_card_leave.svg", true);
+    AddText(Node("Title", panel, {0, 138}, {480, 60}), 42)->SetText("退出游戏？");
+    AddText(Node("Caption", panel, {0, 52}, {500, 40}), 28, CAPTION)->SetText("进度已自动保存，下次回来接着玩");
+    RectTransform* stay = Node("Stay", panel, {0, -48}, {300, 96});
+    AddImage(stay, "sprites/desktop_ad_button.svg", true);
+    AddText(Node("Label", stay, {0, 4}, {280, 60}), 36)->SetText("继续游戏");
+    stay->GetGameObject()->AddComponent<engine::Button>()->AddListener([self] {
+        if (DesktopAdStage* stage = self.Get())
+            if (engine::GameObject* leave = stage->_leaveCard.Get()) leave->SetActive(false);
+    });
+    RectTransform* quit = Node("Leave", panel, {0, -138}, {240, 56});
+    AddImage(quit, nullptr, true)->color = Color{0, 0, 0, 0};
+    AddText(Node("Label", quit, {0, 0}, {240, 44}), 30, CAPTION)->SetText("退出");
+    quit->GetGameObject()->AddComponent<engine::Button>()->AddListener([] { engine::Application::Quit(); });
+    _leaveCard = card->GetGameObject();
+    card->GetGameObject()->SetActive(false);
 }
 
 void DesktopAdStage::ShowCard(bool shown) {

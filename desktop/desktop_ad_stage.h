@@ -46,6 +46,9 @@ public:
     void Close();
     // A click on the advertisement itself.
     void ClickAd();
+    // The back key at the game's top level: as a phone's plug-in asks, "leave the game?".
+    void AskToLeave();
+    bool AskingToLeave() const;
 
     Phase CurrentPhase() const { return _phase; }
     static const char* PhaseName(Phase phase);
@@ -61,6 +64,7 @@ public:
 private:
     void Post(const char* method, const std::string& type) const;
     void Build();
+    void BuildLeaveCard(engine::Transform* root);
     void ShowCard(bool shown);
     void Refresh();
     void EndVideo();
@@ -84,4 +88,5 @@ private:
     engine::Ref<engine::Image> _ring;
     engine::Ref<engine::GameObject> _closeButton;
     engine::Ref<engine::GameObject> _doneButton;
+    engine::Ref<engine::GameObject> _leaveCard;
 };

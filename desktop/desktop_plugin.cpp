@@ -109,8 +109,12 @@ PluginStatus DesktopPlugin::CallMain(std::string_view method, PluginArgs args) {
         WebOpener::Open(VexFramework::ConstantSetting::Instance()->PRIVACY_POLICY_URL);
         return {};
     }
-    if ((method == "AgreePrivacyPolicy" || method == "OnBackPressed" || method == "GoGameCenter" ||
-         method == "HideLoadingView") &&
+    if (method == "OnBackPressed" && ArgsAre(args, "")) {
+        // A phone's plug-in asks whether to leave; the desktop asks the same in the window.
+        if (DesktopAdStage* stage = Stage()) stage->AskToLeave();
+        return {};
+    }
+    if ((method == "AgreePrivacyPolicy" || method == "GoGameCenter" || method == "HideLoadingView") &&
         ArgsAre(args, "")) {
         engine::Log::Info("desktop plug-in: " + std::string(method));
         return {};

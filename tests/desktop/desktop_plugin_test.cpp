@@ -11,7 +11,10 @@
 #include "desktop/desktop_ad_stage.h"
 #include "desktop/desktop_plugin.h"
 #include "desktop/web_opener.h"
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/button.h"
 #include "engine/input/input.h"
 #include "services/ad_manager.h"
 #include "services/ad_mask.h"
@@ -165,6 +168,18 @@ TEST_F(DesktopPluginTest, ALoginCallAnswersWithTheTestId) {
     EXPECT_TRUE(logins.empty()) << "the answer comes as a message";
     Frames(1);
     EXPECT_EQ(logins, std::vector<std::string>{VexFramework::PlatformManager::TEST_OPEN_ID});
+}
+
+TEST_F(DesktopPluginTest, TheBackKeyAsksBeforeLeavingTheGame) {
+    VexFramework::PlatformManager::OnBackPressed();
+    ASSERT_TRUE(plugin->Stage()->AskingToLeave());
+    auto* stay = engine::GameObject::Find("DesktopPlugin/Canvas/LeaveCard/Panel/Stay")->GetComponent<engine::Button>();
+    stay->Click();
+    EXPECT_FALSE(plugin->Stage()->AskingToLeave());
+    EXPECT_FALSE(engine::Application::IsQuitting());
+    VexFramework::PlatformManager::OnBackPressed();
+    engine::GameObject::Find("DesktopPlugin/Canvas/LeaveCard/Panel/Leave")->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(engine::Application::IsQuitting());
 }
 
 TEST(DesktopAdSettingsTest, VideoBehaviourFromItsText) {
