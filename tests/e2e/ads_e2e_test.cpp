@@ -56,4 +56,30 @@ TEST(AdsEndToEndTest, EachBranchOfARewardedVideoInTheHarness) {
     EXPECT_EQ(ad(13)["rewards"], 1);
 }
 
+// The refresh button once its items are spent: a rewarded video brings two more and pays an envelope.
+TEST(AdsEndToEndTest, ARefreshVideoRefillsTheItemsInTheHarness) {
+    const testsupport::TempFolder folder("refill_e2e");
+    std::vector<std::string> lines = {R"({"cmd":"frames","n":5})", R"({"cmd":"state"})"};
+    for (int i = 0; i < 3; ++i) lines.push_back(R"({"cmd":"tap","path":"Hud/RefreshButton"})");
+    lines.push_back(R"({"cmd":"state"})");
+    lines.push_back(R"({"cmd":"tap","path":"Hud/RefreshButton"})");
+    lines.push_back(R"({"cmd":"seconds","s":0.6})");
+    lines.push_back(R"({"cmd":"ads","skip":true})");
+    lines.push_back(R"({"cmd":"ads","close":true})");
+    lines.push_back(R"({"cmd":"seconds","s":0.5})");
+    lines.push_back(R"({"cmd":"state"})");
+    const e2e::GameRun run = e2e::RunGame(lines, folder.Path());
+    ASSERT_EQ(run.answers.size(), lines.size());
+    for (const auto& answer : run.answers) EXPECT_EQ(answer["ok"], true) << answer.dump();
+    const engine::Json& start = run.answers[1]["hud"];
+    const engine::Json& spent = run.answers[5]["hud"];
+    const engine::Json& refilled = run.answers.back()["hud"];
+    EXPECT_EQ(start["refreshItems"], 3);
+    EXPECT_EQ(spent["refreshItems"], 0);
+    EXPECT_EQ(refilled["refreshItems"], 2);
+    EXPECT_EQ(refilled["refreshVideos"], spent["refreshVideos"].get<int>() - 1);
+    EXPECT_GE(refilled["balance"].get<int>(), spent["balance"].get<int>());
+    EXPECT_EQ(run.answers.back()["profile"]["videoNum"], run.answers[5]["profile"]["videoNum"].get<int>() + 1);
+}
+
 }  // namespace
