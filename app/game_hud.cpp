@@ -16,6 +16,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/adaptation_canvas.h"
+#include "app/red_envelope_hud.h"
 #include "app/ui_parts.h"
 #include "game/game_ui_manager.h"
 
@@ -190,5 +191,6 @@ GameUIManager* BuildGameHud() {
     BuildScores(hud, root);
     BuildBoardEffects(hud, root);
     BuildRefreshButton(hud, root);
+    game_app::BuildRedEnvelopeButton(hud, root);
     return hud;
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/game_tips.h"
 #include "game/game_manager.h"
+#include "game/red_envelope.h"
 #include "puzzle/game_save_data_manager.h"
 #include "services/ad_manager.h"
 #include "services/sound_manager.h"
@@ -62,6 +63,12 @@ void GameUIManager::RefreshCash() {
     char text[32];
     std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
     label->SetText(text);
+}
+
+void GameUIManager::RedEnvelope() {
+    SoundManager::Play(SoundType::btn);
+    if (::RedEnvelope* button = GetGameObject()->GetComponentInChildren<::RedEnvelope>())
+        button->GetRedEnvelope();
 }
 
 void GameUIManager::Inits() {

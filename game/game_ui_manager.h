@@ -75,6 +75,8 @@ public:
     void PlayAnimation(engine::SkeletonGraphic* animation, bool loop = false);
     void PlayStartAnim();
     void CloseStartAnim();
+    // The online red-envelope button's handler.
+    void RedEnvelope();
     // The banner retry: BANNER_RETRY_SECONDS of game time later, the banner at the bottom again.
     void TryShowBanner();
 

@@ -27,12 +27,25 @@ bool RewardDialogs::ShowPassBorder() { return Show<PassBorderUI>() != nullptr; }
 
 bool RewardDialogs::ShowFirstGift() { return Show<RedEnvelopeBorderForFirst>() != nullptr; }
 
-bool RewardDialogs::ShowOpeningEnvelope(std::function<void()> onClose) {
+namespace {
+
+// The opening order of the envelope: show (clears the listener), listen, then Init.
+bool ShowEnvelope(std::function<void()> onClose, bool isStart) {
     RedEnvelopeBorder* envelope = Show<RedEnvelopeBorder>();
     if (!envelope) return false;
     envelope->SetCloseListener(std::move(onClose));
-    envelope->Init(true);
+    envelope->Init(isStart);
     return true;
+}
+
+}  // namespace
+
+bool RewardDialogs::ShowOpeningEnvelope(std::function<void()> onClose) {
+    return ShowEnvelope(std::move(onClose), true);
+}
+
+bool RewardDialogs::ShowOnlineEnvelope(std::function<void()> onClose) {
+    return ShowEnvelope(std::move(onClose), false);
 }
 
 bool RewardDialogs::IsEnvelopeTaken() const { return RedEnvelopeBorder::isGet; }

@@ -13,5 +13,6 @@ public:
     bool ShowPassBorder() override;
     bool ShowFirstGift() override;
     bool ShowOpeningEnvelope(std::function<void()> onClose) override;
+    bool ShowOnlineEnvelope(std::function<void()> onClose) override;
     bool IsEnvelopeTaken() const override;
 };
