@@ -76,7 +76,8 @@ void BuildRedEnvelopeButton(GameUIManager* hud, Transform* hudRoot) {
 
     AddText(Node("Caption", root, {0, -66}, {140, 30}), "在线红包", 22, CAPTION);
 
-    auto* button = root->GetGameObject()->AddComponent<RedEnvelope>();
+    // On the HUD's own object, where the HUD's click handler finds it.
+    auto* button = hud->GetGameObject()->AddComponent<RedEnvelope>();
     button->sgHint = hint;
     button->btnRedEnvelope = image;
     button->effIdle = idle->GetGameObject();

@@ -67,8 +67,7 @@ void GameUIManager::RefreshCash() {
 
 void GameUIManager::RedEnvelope() {
     SoundManager::Play(SoundType::btn);
-    if (::RedEnvelope* button = GetGameObject()->GetComponentInChildren<::RedEnvelope>())
-        button->GetRedEnvelope();
+    if (::RedEnvelope* button = GetComponent<::RedEnvelope>()) button->GetRedEnvelope();
 }
 
 void GameUIManager::Inits() {
