@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/label.h"
@@ -26,6 +27,7 @@ void UIPublicManager::ShowRedPackEffect(engine::Transform* parent, int32_t cash)
     engine::GameObject* effect = VexFramework::ResManager::CreateEntity(EFFECT_TEMPLATE, parent);
     if (!effect) {
         // No envelope to show: the packs still fly, so the reward is seen arriving.
+        engine::Log::Warning(std::string("UIPublicManager: no template ") + EFFECT_TEMPLATE);
         StartRoutine(FlyToCash());
         return;
     }
@@ -73,8 +75,10 @@ engine::Routine UIPublicManager::CloseSg(engine::Ref<engine::SkeletonGraphic> sg
 engine::Routine UIPublicManager::FlyToCash() {
     // This routine may run on the HUD: after each wait, reach the manager only through its Ref.
     const engine::Ref<UIPublicManager> self(this);
-    if (!_redPack)
+    if (!_redPack) {
         _redPack = engine::Ref<engine::GameObject>(VexFramework::ResManager::LoadTemplate(PACK_TEMPLATE));
+        if (!_redPack) engine::Log::Warning(std::string("UIPublicManager: no template ") + PACK_TEMPLATE);
+    }
     for (int i = 0; i < PACKS; ++i) {
         UIPublicManager* manager = self.Get();
         if (!manager) co_return;
