@@ -17,6 +17,7 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/adaptation_canvas.h"
 #include "framework/camera_scaled_canvas.h"
+#include "app/red_envelope_hud.h"
 #include "app/ui_parts.h"
 #include "game/game_ui_manager.h"
 
@@ -223,5 +224,6 @@ GameUIManager* BuildGameHud() {
     BuildScores(hud, root);
     BuildBoardEffects(hud, root);
     BuildRefreshButton(hud, root);
+    game_app::BuildRedEnvelopeButton(hud, root);
     return hud;
 }

@@ -20,6 +20,7 @@
 #include "puzzle/game_field.h"
 #include "puzzle/square.h"
 #include "rewards/reward_dialogs.h"
+#include "rewards/ui_public_manager.h"
 
 namespace game_app {
 namespace {
@@ -88,6 +89,7 @@ void BuildScene() {
     GameObject::Create("GameDataManager", root)->AddComponent<GameDataManager>();
     GameObject::Create("CourseManager", root)->AddComponent<CourseManager>();
     GameObject::Create("GameManager", root)->AddComponent<GameManager>();
+    GameObject::Create("UIPublicManager", root)->AddComponent<UIPublicManager>();
 }
 
 }  // namespace

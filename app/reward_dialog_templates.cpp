@@ -4,6 +4,7 @@
 #include "engine/animation/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -15,7 +16,10 @@
 #include "framework/dialog_pop_animation.h"
 #include "framework/template_library.h"
 #include "rewards/pass_border_ui.h"
+#include "rewards/red_envelope_border.h"
+#include "rewards/red_envelope_border_for_first.h"
 #include "rewards/revival_border_ui.h"
+#include "rewards/ui_public_manager.h"
 
 namespace game_app {
 namespace {
@@ -24,6 +28,11 @@ using namespace game_app::ui;
 
 const Color CAPTION = Color::Hex(0xB9BEE8);
 const Color GOLD = Color::Hex(0xFFD36A);
+const Color ENVELOPE_TEXT = Color::Hex(0xFFE7B0);
+const Color ENVELOPE_INK = Color::Hex(0xA3231B);
+constexpr Vec2 ENVELOPE_CARD{600, 800};
+// Over the HUD (30) and the board; the flying packs and their trails.
+constexpr int PACK_SORTING_ORDER = 40;
 constexpr float DIM_ALPHA = 0.6f;
 
 // The dimmed screen (it takes the touches meant for the game) and the card above it.
@@ -140,9 +149,94 @@ void BuildPass(GameObject& root) {
     root.AddComponent<PassBorderUI>();
 }
 
+// The envelope card: the red envelope itself, its flap carrying the title, a gold seal where
+// the flap closes, and one gold button.
+RectTransform* BuildEnvelopeFrame(GameObject& root, const char* title) {
+    auto* rootRect = dynamic_cast<RectTransform*>(root.GetTransform());
+    if (rootRect) rootRect->Fill();
+    AddImage(rootRect, nullptr, true)->color = Color{0, 0, 0, DIM_ALPHA};
+    RectTransform* card = Node("Card", root.GetTransform(), {0, 20}, ENVELOPE_CARD);
+    AddImage(card, "sprites/red_envelope_card.svg", true);
+    AddText(Node("Title", card, {0, 300}, {500, 70}), title, 50, GOLD);
+    RectTransform* seal = Node("Seal", card, {0, 10}, {150, 150});
+    AddImage(seal, "sprites/red_envelope_seal.svg");
+    AddText(Node("Mark", seal, {0, 2}, {120, 100}), "¥", 76, ENVELOPE_INK)->shadow = false;
+    VexFramework::DialogPopAnimation::Install(root, card);
+    return card;
+}
+
+RectTransform* BuildGoldButton(RectTransform* card, const char* text, bool video) {
+    RectTransform* button = Node("Get", card, {0, -270}, {380, 110});
+    AddImage(button, "sprites/red_envelope_button.svg", true);
+    button->GetGameObject()->AddComponent<Button>();
+    Label* label = AddText(Node("Label", button, {video ? 26.f : 0.f, 6}, {300, 60}), text, 42, ENVELOPE_INK);
+    label->shadow = false;
+    if (video) AddImage(Node("Video", button, {-124, 5}, {56, 56}), "sprites/red_envelope_video_badge.svg");
+    return button;
+}
+
+void BuildRedEnvelopeBorder(GameObject& root) {
+    RectTransform* card = BuildEnvelopeFrame(root, RedEnvelopeBorder::ONLINE_TITLE);
+    AddText(Node("Caption", card, {0, 200}, {520, 44}), "恭喜获得一个现金红包", 32, ENVELOPE_TEXT);
+    AddText(Node("Hint", card, {0, -120}, {520, 44}), "看完视频，红包直接存入余额", 28, ENVELOPE_TEXT);
+    BuildGoldButton(card, "看视频领取", true);
+    RectTransform* close =
+        Node("Close", card, {ENVELOPE_CARD.x / 2 - 44, ENVELOPE_CARD.y / 2 - 44}, {64, 64});
+    AddImage(close, "sprites/dialog_close.svg", true);
+    close->GetGameObject()->AddComponent<Button>();
+    close->GetGameObject()->SetActive(false);
+    root.AddComponent<RedEnvelopeBorder>();
+}
+
+void BuildRedEnvelopeBorderForFirst(GameObject& root) {
+    RectTransform* card = BuildEnvelopeFrame(root, "新手红包");
+    AddText(Node("Caption", card, {0, 200}, {520, 44}), "欢迎来玩，送你一个新手红包", 32, ENVELOPE_TEXT);
+    auto* amount = AddText<RichTextLabel>(Node("Amount", card, {-20, -140}, {360, 120}), "2.00", 104);
+    amount->SetGradientPreset("gold");
+    AddText(Node("Unit", card, {120, -150}, {80, 60}), "元", 44, GOLD);
+    BuildGoldButton(card, "开心收下", false);
+    root.AddComponent<RedEnvelopeBorderForFirst>();
+}
+
+// The opening envelope of the reward effect; its first child is the counting amount, which the
+// effect puts on the letter once the skeleton has built it.
+void BuildRedEnvelopeEffect(GameObject& root) {
+    auto* rootRect = dynamic_cast<RectTransform*>(root.GetTransform());
+    if (rootRect) rootRect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {0, 0});
+    auto* amount =
+        AddText<RichTextLabel>(Node(UIPublicManager::AMOUNT, root.GetTransform(), {}, {240, 90}), "", 64);
+    amount->SetGradientPreset("gold");
+    root.AddComponent<SkeletonGraphic>("skeletons/red_envelope_open.json");
+}
+
+// A small pack flying to the balance, in the world, with a short gold trail.
+void BuildRedPack(GameObject& root) {
+    auto* face = root.AddComponent<SpriteRenderer>();
+    face->sprite = Sprite::Load("sprites/red_pack.svg");
+    face->sortingOrder = PACK_SORTING_ORDER;
+    GameObject* trail = GameObject::Create("Trail", root.GetTransform());
+    auto* particles = trail->AddComponent<ParticleSystem>();
+    particles->sortingOrder = PACK_SORTING_ORDER - 1;
+    particles->loop = true;
+    particles->duration = ParticleSystem::MIN_LOOP_DURATION;
+    particles->emissionCount = 1;
+    particles->lifetime = 0.26f;
+    particles->startSpeedMin = 0;
+    particles->startSpeedMax = 0.2f;
+    particles->startSize = 0.42f;
+    particles->endSize = 0.04f;
+    particles->startColor = Color::Hex(0xFFE08A, 0.9f);
+    particles->endColor = Color::Hex(0xFFD36A, 0);
+}
+
 }  // namespace
 
 void RegisterRewardDialogTemplates() {
+    VexFramework::TemplateLibrary::Register("RedEnvelopeBorder", BuildRedEnvelopeBorder, true);
+    VexFramework::TemplateLibrary::Register("RedEnvelopeBorderForFirst", BuildRedEnvelopeBorderForFirst,
+                                            true);
+    VexFramework::TemplateLibrary::Register(UIPublicManager::EFFECT_TEMPLATE, BuildRedEnvelopeEffect, true);
+    VexFramework::TemplateLibrary::Register(UIPublicManager::PACK_TEMPLATE, BuildRedPack);
     VexFramework::TemplateLibrary::Register("RevivalBorderUI", BuildRevival, true);
     VexFramework::TemplateLibrary::Register("PassBorderUI", BuildPass, true);
 }

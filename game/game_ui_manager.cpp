@@ -27,6 +27,7 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/game_tips.h"
 #include "game/game_manager.h"
+#include "game/red_envelope.h"
 #include "puzzle/game_save_data_manager.h"
 #include "services/ad_manager.h"
 #include "services/sound_manager.h"
@@ -63,6 +64,8 @@ void GameUIManager::Start() { ApplyCashBuild(); }
 void GameUIManager::ApplyCashBuild() {
     const bool cashBuild = VexFramework::PlatformManager::IsRedPackVersion();
     if (engine::Transform* info = topInfo.Get()) info->GetGameObject()->SetActive(cashBuild);
+    if (engine::Transform* envelope = GetTransform()->Find(RED_ENVELOPE_BUTTON))
+        envelope->GetGameObject()->SetActive(cashBuild);
 }
 
 void GameUIManager::Update() {
@@ -88,6 +91,11 @@ void GameUIManager::RefreshCash() {
     char text[32];
     std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
     label->SetText(text);
+}
+
+void GameUIManager::RedEnvelope() {
+    SoundManager::Play(SoundType::btn);
+    if (::RedEnvelope* button = GetComponent<::RedEnvelope>()) button->GetRedEnvelope();
 }
 
 void GameUIManager::Inits() {

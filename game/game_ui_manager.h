@@ -83,6 +83,8 @@ public:
     void PlayAnimation(engine::SkeletonGraphic* animation, bool loop = false);
     void PlayStartAnim();
     void CloseStartAnim();
+    // The online red-envelope button's handler.
+    void RedEnvelope();
     // The banner retry: BANNER_RETRY_SECONDS of game time later, the banner at the bottom again.
     void TryShowBanner();
 
@@ -93,6 +95,7 @@ public:
     static constexpr double UPLOAD_AFTER_SECONDS = 1.0;
     static constexpr int32_t ITEMS_PER_VIDEO = 2;
     static constexpr const char* REFRESH_SITUATION = "RefreshBlock";
+    static constexpr const char* RED_ENVELOPE_BUTTON = "RedEnvelope";  // below the HUD's root
     static constexpr const char* NO_REFILL_TOAST = "消耗太快了，物资还在运送中~";
     // Where the refill's flying icon starts, in HUD units.
     static constexpr engine::Vec3 REFILL_ICON_START{0, -170, 0};

@@ -1,7 +1,7 @@
 #pragma once
-// The dialogs the game flow and the tutorial open: revival, game over, the opening envelope and
-// the first-game gift. The screens above the game (rewards/) register the one implementation; with
-// none registered no dialog exists, as when a dialog's template is missing.
+// The dialogs the game flow, the HUD and the tutorial open: revival, game over, the opening and
+// online envelopes and the first-game gift. The screens above the game (rewards/) register the one
+// implementation; with none registered no dialog exists, as when a dialog's template is missing.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,8 @@ public:
     virtual bool ShowFirstGift() = 0;
     // The opening envelope ("开局红包"); `onClose` runs after it has been hidden.
     virtual bool ShowOpeningEnvelope(std::function<void()> onClose) = 0;
+    // The online envelope ("在线红包") of the HUD's button; `onClose` as above.
+    virtual bool ShowOnlineEnvelope(std::function<void()> onClose) = 0;
     // The envelope of the last showing was taken.
     virtual bool IsEnvelopeTaken() const = 0;
     // The reward effect for `cashCount` fen under `parent` (the cash-reward build shows it).

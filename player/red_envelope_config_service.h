@@ -27,9 +27,14 @@ class RedEnvelopeConfigService : public VexFramework::ConfigSingleton<RedEnvelop
 public:
     RedEnvelopeConfig redEnvelopeConfig;
 
+    static constexpr int32_t DRAW_RANGE = 10000;   // a draws 0 … 9999, x = a / 100
+    static constexpr int32_t MAX_AMOUNT = 100000;  // fen; anything above is a typo in the asset
+
     // An envelope's amount in fen: tier C below percentC on a 0 … 99.99 draw, then tier B below
     // percentB (or whenever the balance is still 0), else tier A; each uniform in [min, max).
     int32_t GetRedValue() const;
+    // The same for a given draw a (0 … 9999), so the band edges can be checked exactly.
+    int32_t GetRedValueFor(int32_t a) const;
 
     void Visit(VexFramework::RecordArchive& a) override { a("redEnvelopeConfig", redEnvelopeConfig); }
 };

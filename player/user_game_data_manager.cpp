@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
-#include "framework/daily_clock.h"
 #include "common/course_type.h"
+#include "engine/core/log.h"
+#include "engine/core/saturating.h"
+#include "framework/daily_clock.h"
 #include "player/red_envelope_config_service.h"
 
 namespace {
@@ -42,6 +43,23 @@ int32_t UserGameDataManager::OnlineLeftTime() {
 }
 
 bool UserGameDataManager::OnlineValid() { return !OnlineMax() && OnlineLeftTime() <= 0; }
+
+void UserGameDataManager::CountOnlineRedPack() {
+    SetOnlineRedPackCount(engine::SaturatingAdd(OnlineRedPackCount(), 1));
+}
+
+void UserGameDataManager::StartOnlineCoolDown() {
+    data.onlineRedPackTimeEnd =
+        VexFramework::DailyClock::Now().AddSeconds(std::max(0, Config().redPacCoolDown));
+}
+
+void UserGameDataManager::AddCash(int32_t fen) {
+    if (fen < 0) {
+        engine::Log::Warning("UserGameData: a reward of " + std::to_string(fen) + " fen is refused");
+        return;
+    }
+    data.totalCash = engine::SaturatingAdd(data.totalCash, fen);
+}
 
 int32_t UserGameDataManager::RefreshVideoLimit() {
     return VexFramework::DailyClock::Read(data.refreshVideoLimit, Config().refreshLimitDefault);

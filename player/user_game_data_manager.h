@@ -25,6 +25,12 @@ public:
     int32_t OnlineLeftTime();
     // An online envelope can be taken now.
     bool OnlineValid();
+    // One more envelope today (online and start-of-game envelopes share the daily count).
+    void CountOnlineRedPack();
+    // The cool-down of redPacCoolDown seconds from now.
+    void StartOnlineCoolDown();
+    // Adds a reward to the balance; a negative amount is refused (logged), a huge one saturates.
+    void AddCash(int32_t fen);
 
     // Refreshes by video still allowed today: restarts at refreshLimitDefault every day; writes are
     // clamped to 0 ... refreshLimitMax.

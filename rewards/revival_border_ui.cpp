@@ -20,6 +20,7 @@
 #include "puzzle/block_type_ctrl_service.h"
 #include "puzzle/game_field.h"
 #include "puzzle/game_save_data_manager.h"
+#include "rewards/ui_public_manager.h"
 #include "services/ad_manager.h"
 #include "services/platform_manager.h"
 #include "services/rq_server_helper.h"
@@ -143,8 +144,9 @@ void RevivalBorderUI::OnRevivalVideo() {
     if (save) save->data.isLoseOnce = true;
     if (GameField* field = GameField::inst.Get()) field->RefreshBlock(true);
     if (GameUIManager* hud = GameUIManager::inst.Get()) hud->CloseRefreshHint();
-    // FIXME: the reward effect (UIPublicManager::ShowRedPackEffect with amount / 2, cash-reward build
-    // only) comes with the red envelopes; the balance is already paid.
+    if (VexFramework::PlatformManager::IsRedPackVersion())
+        if (UIPublicManager* effects = UIPublicManager::Instance())
+            effects->ShowRedPackEffect(GetTransform()->Parent(), amount / 2);
     isRevival = true;
     if (save)
         save->data.difficultScore =

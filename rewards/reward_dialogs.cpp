@@ -5,6 +5,7 @@
 #include "rewards/red_envelope_border.h"
 #include "rewards/red_envelope_border_for_first.h"
 #include "rewards/revival_border_ui.h"
+#include "rewards/ui_public_manager.h"
 
 namespace {
 
@@ -27,12 +28,34 @@ bool RewardDialogs::ShowPassBorder() { return Show<PassBorderUI>() != nullptr; }
 
 bool RewardDialogs::ShowFirstGift() { return Show<RedEnvelopeBorderForFirst>() != nullptr; }
 
-bool RewardDialogs::ShowOpeningEnvelope(std::function<void()> onClose) {
+namespace {
+
+// The opening order of the envelope: show (clears the listener), listen, then Init.
+bool ShowEnvelope(std::function<void()> onClose, bool isStart) {
     RedEnvelopeBorder* envelope = Show<RedEnvelopeBorder>();
     if (!envelope) return false;
     envelope->SetCloseListener(std::move(onClose));
-    envelope->Init(true);
+    envelope->Init(isStart);
     return true;
 }
 
+}  // namespace
+
+bool RewardDialogs::ShowOpeningEnvelope(std::function<void()> onClose) {
+    return ShowEnvelope(std::move(onClose), true);
+}
+
+bool RewardDialogs::ShowOnlineEnvelope(std::function<void()> onClose) {
+    return ShowEnvelope(std::move(onClose), false);
+}
+
 bool RewardDialogs::IsEnvelopeTaken() const { return RedEnvelopeBorder::isGet; }
+
+void RewardDialogs::ShowRedPackEffect(engine::Transform* parent, int32_t cashCount) {
+    // A caller without a canvas of its own above it (the HUD is a root) gets the dialogs' canvas,
+    // where the effect is drawn over everything of the game.
+    if (!parent)
+        if (VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance())
+            if (engine::Canvas* canvas = dialogs->dialogCanvas.Get()) parent = canvas->GetTransform();
+    if (UIPublicManager* effects = UIPublicManager::Instance()) effects->ShowRedPackEffect(parent, cashCount);
+}

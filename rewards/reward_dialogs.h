@@ -13,5 +13,7 @@ public:
     bool ShowPassBorder() override;
     bool ShowFirstGift() override;
     bool ShowOpeningEnvelope(std::function<void()> onClose) override;
+    bool ShowOnlineEnvelope(std::function<void()> onClose) override;
     bool IsEnvelopeTaken() const override;
+    void ShowRedPackEffect(engine::Transform* parent, int32_t cashCount) override;
 };

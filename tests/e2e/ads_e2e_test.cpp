@@ -82,4 +82,30 @@ TEST(AdsEndToEndTest, ARefreshVideoRefillsTheItemsInTheHarness) {
     EXPECT_EQ(run.answers.back()["profile"]["videoNum"], run.answers[5]["profile"]["videoNum"].get<int>() + 1);
 }
 
+// The online envelope of the HUD: watched for, it pays the drawn amount and starts the cool-down.
+TEST(AdsEndToEndTest, AnOnlineEnvelopeIsTakenInTheHarness) {
+    const testsupport::TempFolder folder("envelope_e2e");
+    const std::vector<std::string> lines = {
+        R"({"cmd":"frames","n":5})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"tap","path":"Hud/RedEnvelope/Face"})",
+        R"({"cmd":"seconds","s":0.5})",
+        R"({"cmd":"tap","text":"看视频领取"})",
+        R"({"cmd":"seconds","s":0.6})",
+        R"({"cmd":"ads","skip":true})",
+        R"({"cmd":"ads","close":true})",
+        R"({"cmd":"seconds","s":2})",
+        R"({"cmd":"state"})",
+    };
+    const e2e::GameRun run = e2e::RunGame(lines, folder.Path());
+    ASSERT_EQ(run.answers.size(), lines.size());
+    for (const auto& answer : run.answers) EXPECT_EQ(answer["ok"], true) << answer.dump();
+    const engine::Json& before = run.answers[1]["hud"];
+    const engine::Json& after = run.answers.back()["hud"];
+    EXPECT_EQ(before["onlineCoolDown"], 0);
+    EXPECT_GT(after["balance"].get<int>(), before["balance"].get<int>()) << "the drawn amount is paid";
+    EXPECT_GT(after["onlineCoolDown"].get<int>(), 0) << "the cool-down has started";
+    EXPECT_EQ(after["onlineToday"], before["onlineToday"].get<int>() + 1);
+}
+
 }  // namespace

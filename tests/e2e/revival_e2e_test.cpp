@@ -97,7 +97,8 @@ TEST(RevivalEndToEndTest, OfferReviveEndRestart) {
     EXPECT_FALSE(HasButton(state, "看视频复活")) << "the video's card covers the dialog";
     game.Send({{"cmd", "seconds"}, {"s", 2.1}});
     EXPECT_EQ(game.Send({{"cmd", "ads"}, {"close", true}})["ok"], true);
-    game.Send({{"cmd", "seconds"}, {"s", 0.5}});
+    // Past the reward effect, which plays on the dialogs' canvas for 1.4 s.
+    game.Send({{"cmd", "seconds"}, {"s", 1.6}});
     state = game.Send({{"cmd", "state"}});
     EXPECT_EQ(state["process"], "Gameing");
     EXPECT_TRUE(state["dialogs"].empty()) << state["dialogs"].dump();
