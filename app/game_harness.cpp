@@ -75,8 +75,8 @@ void AddState(Json& state) {
         state["profile"] = RecordJson(profile->data);
         state["hud"] = {{"balance", profile->data.totalCash},
                         {"refreshItems", profile->RefreshItemCount()},
-                        {"refreshVideos", profile->RefreshVideoLimit()},
-                        {"onlineToday", profile->OnlineRedPackCount()},
+                        {"refreshVideos", profile->PeekRefreshVideoLimit()},
+                        {"onlineToday", profile->PeekOnlineRedPackCount()},
                         {"onlineCoolDown", profile->OnlineLeftTime()}};
     }
     const GameField* field = GameField::inst.Get();

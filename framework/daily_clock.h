@@ -29,6 +29,11 @@ public:
         }
         return daily.value;
     }
+    // What Read would give, without moving the value to today (for views that must not write).
+    template <class T>
+    static T Peek(const TimeValue<T>& daily, T start) {
+        return daily.key == Today().Date() ? daily.value : start;
+    }
 };
 
 }  // namespace VexFramework

@@ -65,6 +65,14 @@ int32_t UserGameDataManager::RefreshVideoLimit() {
     return VexFramework::DailyClock::Read(data.refreshVideoLimit, Config().refreshLimitDefault);
 }
 
+int32_t UserGameDataManager::PeekRefreshVideoLimit() const {
+    return VexFramework::DailyClock::Peek(data.refreshVideoLimit, Config().refreshLimitDefault);
+}
+
+int32_t UserGameDataManager::PeekOnlineRedPackCount() const {
+    return VexFramework::DailyClock::Peek(data.onlineRedPackCount, 0);
+}
+
 void UserGameDataManager::SetRefreshVideoLimit(int32_t value) {
     data.refreshVideoLimit.value = std::clamp(value, 0, std::max(0, Config().refreshLimitMax));
 }

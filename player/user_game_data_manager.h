@@ -36,6 +36,9 @@ public:
     // clamped to 0 ... refreshLimitMax.
     int32_t RefreshVideoLimit();
     void SetRefreshVideoLimit(int32_t value);
+    // Today's values as a read would give them, leaving the record as it is (for the harness).
+    int32_t PeekRefreshVideoLimit() const;
+    int32_t PeekOnlineRedPackCount() const;
     int32_t RefreshItemCount() const { return data.refreshItemCount; }
     void SetRefreshItemCount(int32_t value) { data.refreshItemCount = value; }
 
