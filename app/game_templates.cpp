@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/reward_dialog_templates.h"
+#include "app/withdrawal_templates.h"
 #include "engine/animation/particle_system.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/core/game_object.h"
@@ -116,6 +117,7 @@ void RegisterGameTemplates() {
     TemplateLibrary::Register("Square", BuildSquare);
     TemplateLibrary::Register("Block Group", BuildPiece);
     RegisterRewardDialogTemplates();
+    RegisterWithdrawalTemplates();
 }
 
 }  // namespace game_app

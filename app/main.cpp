@@ -11,6 +11,7 @@
 #include "app/ad_harness.h"
 #include "app/game_harness.h"
 #include "app/game_scene.h"
+#include "app/withdrawal_harness.h"
 #include "desktop/desktop_ad_settings.h"
 #include "desktop/desktop_plugin.h"
 #include "engine/app/application.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     VexFramework::RegisterHarnessState();
     game_app::RegisterGameHarness();
     game_app::RegisterAdHarness();
+    game_app::RegisterWithdrawalHarness();
     game_app::RegisterGameScene();
     // The desktop answers for the device's plug-in, so every advertisement shows where it would.
     engine::PlatformPlugin::Install(std::make_unique<DesktopPlugin>(game.ads));

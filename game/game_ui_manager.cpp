@@ -434,8 +434,7 @@ void GameUIManager::OnSetting() {
 
 void GameUIManager::GetCash() {
     SoundManager::Play(SoundType::btn);
-    // NOTE: the withdrawal screen comes with the withdrawal screens.
-    engine::Log::Info("hud: withdrawal");
+    if (IGameDialogs* dialogs = IGameDialogs::Get()) dialogs->ShowWithdrawal();
 }
 
 void GameUIManager::ForceFail() {

@@ -25,6 +25,8 @@ public:
     virtual bool ShowOpeningEnvelope(std::function<void()> onClose) = 0;
     // The online envelope ("在线红包") of the HUD's button; `onClose` as above.
     virtual bool ShowOnlineEnvelope(std::function<void()> onClose) = 0;
+    // The withdrawal screen of the HUD's button.
+    virtual bool ShowWithdrawal() { return false; }
     // The envelope of the last showing was taken.
     virtual bool IsEnvelopeTaken() const = 0;
     // The reward effect for `cashCount` fen under `parent` (the cash-reward build shows it).

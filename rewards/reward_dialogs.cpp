@@ -4,6 +4,7 @@
 #include "rewards/pass_border_ui.h"
 #include "rewards/red_envelope_border.h"
 #include "rewards/red_envelope_border_for_first.h"
+#include "rewards/red_packet_border_ui.h"
 #include "rewards/revival_border_ui.h"
 #include "rewards/ui_public_manager.h"
 
@@ -50,6 +51,8 @@ bool RewardDialogs::ShowOnlineEnvelope(std::function<void()> onClose) {
 }
 
 bool RewardDialogs::IsEnvelopeTaken() const { return RedEnvelopeBorder::isGet; }
+
+bool RewardDialogs::ShowWithdrawal() { return Show<RedPacketBorderUI>() != nullptr; }
 
 void RewardDialogs::ShowRedPackEffect(engine::Transform* parent, int32_t cashCount) {
     // A caller without a canvas of its own above it (the HUD is a root) gets the dialogs' canvas,

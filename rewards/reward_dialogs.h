@@ -15,5 +15,6 @@ public:
     bool ShowOpeningEnvelope(std::function<void()> onClose) override;
     bool ShowOnlineEnvelope(std::function<void()> onClose) override;
     bool IsEnvelopeTaken() const override;
+    bool ShowWithdrawal() override;
     void ShowRedPackEffect(engine::Transform* parent, int32_t cashCount) override;
 };

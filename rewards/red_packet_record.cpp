@@ -1,0 +1,104 @@
+#include "rewards/red_packet_record.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "player/red_pack_manager.h"
+#include "player/user_game_data_manager.h"
+#include "rewards/recoder_item.h"
+#include "services/platform_manager.h"
+#include "services/rq_server_helper.h"
+#include "services/sound_manager.h"
+
+namespace {
+
+template <class T>
+engine::Ref<T> Part(const engine::Component& dialog, const char* path) {
+    engine::Transform* part = dialog.GetTransform()->Find(path);
+    if (!part) engine::Log::Warning(std::string("RedPacketRecord: no part ") + path);
+    return engine::Ref<T>(part ? part->GetGameObject()->GetComponent<T>() : nullptr);
+}
+
+void SetText(const engine::Ref<engine::Label>& label, std::string text) {
+    if (engine::Label* l = label.Get()) l->SetText(std::move(text));
+}
+
+}  // namespace
+
+void RedPacketRecord::AwakeProc() {
+    recoderItem = Part<RecoderItem>(*this, ITEM);
+    content = Part<engine::RectTransform>(*this, CONTENT);
+    nickName = Part<engine::Label>(*this, NICK_NAME);
+    pid = Part<engine::Label>(*this, PID);
+    playerId = Part<engine::Label>(*this, PLAYER_ID);
+    _empty = Part<engine::Label>(*this, EMPTY);
+    const engine::Ref<RedPacketRecord> self(this);
+    if (auto close = Part<engine::Button>(*this, CLOSE); close)
+        close->AddListener([self] {
+            if (RedPacketRecord* dialog = self.Get()) {
+                SoundManager::Play(SoundType::btn);
+                dialog->ClickClose();
+            }
+        });
+}
+
+void RedPacketRecord::StartProc() {
+    SetText(nickName, "昵称：" + VexFramework::PlatformManager::GetNickName().value_or(""));
+    SetText(pid, "PID：" + VexFramework::PlatformManager::GetPid().value_or(""));
+    const UserGameDataManager* profile = UserGameDataManager::Instance();
+    SetText(playerId, "玩家ID：" + std::to_string(profile ? profile->data.playerId : 0));
+}
+
+void RedPacketRecord::OnEnableProc() {
+    if (RedPackManager* redPacks = RedPackManager::Instance()) redPacks->RecordInits = false;
+    RqServerHelper::GetWithdrawRecord();
+    StopRoutine(_recordCor);
+    _recordCor = StartRoutine(DelayRecord());
+}
+
+void RedPacketRecord::OnDisableProc() {
+    // Deactivating stops it too; the handle then reads as not running.
+    StopRoutine(_recordCor);
+}
+
+engine::Routine RedPacketRecord::DelayRecord() {
+    co_await engine::WaitUntil([] {
+        const RedPackManager* redPacks = RedPackManager::Instance();
+        return redPacks && redPacks->RecordInits;
+    });
+    if (engine::RectTransform* parent = content.Get())
+        for (engine::Transform* child : parent->Children()) engine::Destroy(child->GetGameObject());
+    const RedPackManager* redPacks = RedPackManager::Instance();
+    const size_t count = redPacks ? std::min(redPacks->recordDatas.size(), static_cast<size_t>(MAX_ROWS)) : 0;
+    for (size_t i = 0; i < count; ++i) AddItem(static_cast<int32_t>(i));
+    if (engine::Label* empty = _empty.Get()) empty->GetGameObject()->SetActive(count == 0);
+}
+
+void RedPacketRecord::AddItem(int32_t index) {
+    const RecoderItem* original = recoderItem.Get();
+    engine::RectTransform* parent = content.Get();
+    if (!original || !parent) return;
+    RecoderItem* row = engine::Instantiate(original, parent);
+    engine::GameObject* object = row->GetGameObject();
+    object->SetName("Record" + std::to_string(index));
+    object->SetActive(true);
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(row->GetTransform()))
+        rect->SetAnchoredPosition({0, parent->SizeDelta().y / 2 - ROW_STEP * (static_cast<float>(index) + 0.5f)});
+    row->GetTransform()->SetLocalScale(engine::Vec3::One());
+    row->Inits(index);
+}
+
+int32_t RedPacketRecord::RowCount() const {
+    const engine::RectTransform* parent = content.Get();
+    if (!parent) return 0;
+    int32_t rows = 0;
+    for (const engine::Transform* child : parent->Children())
+        if (!child->GetGameObject()->IsDestroyPending()) ++rows;
+    return rows;
+}
