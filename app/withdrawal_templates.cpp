@@ -139,7 +139,7 @@ void BuildRecords(GameObject& root) {
     AddText(Node("Cash", head, {-200, 0}, {180, 36}), "金额", 26, CREAM);
     AddText(Node("Status", head, {-20, 0}, {180, 36}), "状态", 26, CREAM);
     AddText(Node("Time", head, {180, 0}, {240, 36}), "时间", 26, CREAM);
-    Node(RedPacketRecord::CONTENT, card, {0, -80}, {600, RedPacketRecord::ROW_STEP * RedPacketRecord::MAX_ROWS});
+    Node("Content", card, {0, -80}, {600, RedPacketRecord::ROW_STEP * RedPacketRecord::MAX_ROWS});
     AddText(Node("Empty", card, {0, 100}, {500, 40}), "暂无提现记录", 28, CAPTION);
 
     RectTransform* item = Node("ItemTemplate", card, {0, 0}, {600, RedPacketRecord::ROW_STEP - 8});
@@ -172,7 +172,7 @@ void BuildRules(GameObject& root) {
     y -= 12;
     AddLeftText(Node("TiersCaption", card, {0, y}, {540, 36}), "各档位要求：", 26, GOLD);
     y -= 46;
-    RectTransform* tiers = Node(RedPacketRule::TIERS, card, {0, 0}, {540, 400});
+    RectTransform* tiers = Node("Tiers", card, {0, 0}, {540, 400});
     for (int i = 0; i < RedPacketRule::MAX_TIER_LINES; ++i) {
         AddLeftText(Node("Tier" + std::to_string(i), tiers, {0, y}, {540, 32}), "", 22, CREAM);
         y -= 38;
