@@ -27,48 +27,10 @@
 #include "services/rq_server_helper.h"
 #include "services/rq_server_manager.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/e2e/reference_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-// The reference server on a free loopback port, stopped when the test ends.
-class ReferenceServer {
-public:
-    explicit ReferenceServer(const std::string& db) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            dup2(out[1], 1);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            close(out[0]);
-            execl(GAME_SERVER, GAME_SERVER, "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        _out = fdopen(out[0], "r");
-        char line[128] = {};
-        if (_out && std::fgets(line, sizeof line, _out)) {
-            std::string text(line);
-            text.erase(text.find_last_not_of("\r\n") + 1);
-            const std::string prefix = "listening on ";
-            if (text.rfind(prefix, 0) == 0) url = "http://" + text.substr(prefix.size()) + "/";
-        }
-    }
-    ~ReferenceServer() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-        if (_out) std::fclose(_out);
-    }
-    std::string url;
-
-private:
-    pid_t _pid = -1;
-    FILE* _out = nullptr;
-};
 
 class ServerEndToEndTest : public ::testing::Test {
 protected:
@@ -97,7 +59,7 @@ protected:
 };
 
 TEST_F(ServerEndToEndTest, LoginTiersAndWithdrawals) {
-    ReferenceServer server(_folder.PathOf("server.db"));
+    e2e::ReferenceServer server(_folder.PathOf("server.db"));
     ASSERT_FALSE(server.url.empty()) << "the reference server did not start";
     VexFramework::ConstantSetting::Instance()->server.url = server.url;
     UserGameData& profile = UserGameDataManager::Instance()->data;

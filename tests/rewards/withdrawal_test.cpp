@@ -86,6 +86,8 @@ struct RowCase {
     std::vector<std::pair<const char*, const char*>> rows;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 class WithdrawalRowTest : public WithdrawalTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(WithdrawalRowTest, ShowsTheVideoProgressInTwoSegmentsAndTheButtonOfItsState) {
