@@ -110,7 +110,9 @@ TEST_P(WithdrawalRowTest, ShowsTheVideoProgressInTwoSegmentsAndTheButtonOfItsSta
         EXPECT_EQ(Text(row->txtPercent), c.rows[i].first);
         EXPECT_EQ(row->ButtonShown(), c.rows[i].second);
         const bool full = std::string(c.rows[i].first) == "100%";
-        if (full && row->ButtonShown() != "done") EXPECT_FLOAT_EQ(row->adSlider->Value(), 1);
+        if (full && row->ButtonShown() != "done") {
+            EXPECT_FLOAT_EQ(row->adSlider->Value(), 1);
+        }
     }
     EXPECT_EQ(Text(screen->packetItems[0]->txtCount), "0.30");
 }
