@@ -105,6 +105,7 @@ void BuildWithdrawal(GameObject& root) {
     RectTransform* content = RectTransform::Create(RedPacketBorderUI::CONTENT, root.GetTransform());
     content->Place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (BOTTOM_MARGIN - TOP_HEIGHT) / 2},
                    {-40, -(TOP_HEIGHT + BOTTOM_MARGIN)});
+    AddText(Node("Empty", content, {0, 0}, {640, 40}), "暂未获取到提现档位，请联网后重新进入游戏", 26, CAPTION);
     RectTransform* footer = RectTransform::Create("Footer", root.GetTransform());
     footer->Place({0, 0}, {1, 0}, {0.5f, 0}, {0, 18}, {0, 40});
     AddText(footer, "满足档位要求即可提现，到账微信零钱", 22, CAPTION);

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/dialog_manager.h"
+#include "framework/game_tips.h"
 #include "framework/update_manager.h"
 #include "player/red_pack_manager.h"
 #include "player/user_game_data_manager.h"
@@ -51,6 +52,8 @@ void RedPacketBorderUI::AwakeProc() {
     txtMoney = Part<engine::Label>(*this, MONEY);
     txtScore = Part<engine::Label>(*this, SCORE);
     getCashAnim = Part<engine::SkeletonGraphic>(*this, CASH_ANIM);
+    _empty = Part<engine::Label>(*this, EMPTY);
+    if (engine::Label* empty = _empty.Get()) empty->GetGameObject()->SetActive(false);
     const engine::Ref<RedPacketBorderUI> self(this);
     Bind(*this, CLOSE, [self] {
         if (RedPacketBorderUI* screen = self.Get()) {
@@ -71,6 +74,15 @@ void RedPacketBorderUI::StartProc() {
     const size_t count = redPacks ? redPacks->configs.size() : 0;
     for (size_t i = 0; i < count; ++i) AddItem(static_cast<int32_t>(i));
     LayOutRows();
+    _started = true;
+    ShowNoTiers();
+}
+
+void RedPacketBorderUI::ShowNoTiers() {
+    const bool none = packetItems.empty();
+    if (engine::Label* empty = _empty.Get()) empty->GetGameObject()->SetActive(none);
+    if (none)
+        if (VexFramework::GameTips* tips = VexFramework::GameTips::Instance()) tips->PopTips(NO_TIERS_TOAST);
 }
 
 void RedPacketBorderUI::AddItem(int32_t index) {
@@ -121,6 +133,8 @@ void RedPacketBorderUI::OnEnableProc() {
                          }});
     if (engine::SkeletonGraphic* anim = getCashAnim.Get()) anim->GetGameObject()->SetActive(false);
     if (AdManager* ads = AdManager::Instance()) ads->ShowOptimizedInter(INTERSTITIAL);
+    // The first showing waits for the rows (StartProc).
+    if (_started) ShowNoTiers();
 }
 
 void RedPacketBorderUI::OnDisableProc() {

@@ -34,6 +34,9 @@ public:
     static constexpr const char* CLOSE = "Top/Close";
     static constexpr const char* RECORDS = "Top/Records";
     static constexpr const char* RULES = "Top/Rules";
+    static constexpr const char* EMPTY = "Content/Empty";
+    // The rows are made once a run; without tiers then there is nothing to withdraw until the next run.
+    static constexpr const char* NO_TIERS_TOAST = "网络异常，提现档位未获取";
 
     static constexpr const char* INTERSTITIAL = "UI_Withdraw";
     static constexpr float ROW_STEP = 146;
@@ -60,8 +63,12 @@ public:
 
 private:
     void LayOutRows();
+    // With no rows: the placeholder and the toast.
+    void ShowNoTiers();
     engine::Routine HideCashAnim();
 
     VexFramework::ClassEvent<std::string>::Token _loginToken = 0;
     engine::RoutineHandle _cashAnim;
+    engine::Ref<engine::Label> _empty;
+    bool _started = false;
 };

@@ -164,6 +164,23 @@ TEST_F(WithdrawalTest, GetLogsInToWeChatFirstThenWithdrawsAndMarksTheTier) {
     EXPECT_EQ(Profile().openId, "");
 }
 
+TEST_F(WithdrawalTest, WithoutTiersTheScreenSaysSoAndStaysUsable) {
+    RedPacks().configs.clear();
+    RedPacketBorderUI* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->packetItems.empty());
+    EXPECT_EQ(Toast(), RedPacketBorderUI::NO_TIERS_TOAST);
+    engine::Transform* empty = screen->GetTransform()->Find(RedPacketBorderUI::EMPTY);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->GetGameObject()->ActiveSelf());
+    // Tiers that come later get no rows in this run; the records still open.
+    SetTiers({Tier("1", 0)});
+    screen->OnRedPacketRecord();
+    Frames(2);
+    EXPECT_NE(Shown<RedPacketRecord>(), nullptr);
+    EXPECT_TRUE(screen->packetItems.empty());
+}
+
 TEST_F(WithdrawalTest, GetToastsTheFirstShortLimitAndSendsNothing) {
     struct Case {
         int32_t videos, days, score;
