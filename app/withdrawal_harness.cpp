@@ -53,9 +53,13 @@ Json RecordState(const RedPacketRecord& dialog) {
         for (const engine::Transform* child : content->Children()) {
             const auto* row = child->GetGameObject()->GetComponent<RecoderItem>();
             if (!row || child->GetGameObject()->IsDestroyPending()) continue;
-            rows.push_back({{"cash", Text(row->txtCash)}, {"status", Text(row->txtStatus)}, {"time", Text(row->txtTime)}});
+            rows.push_back({{"cash", Text(row->txtCash)},
+                            {"status", Text(row->txtStatus)},
+                            {"time", Text(row->txtTime)}});
         }
-    return {{"shown", dialog.GetGameObject()->ActiveInHierarchy()}, {"waiting", dialog.IsWaiting()}, {"rows", rows}};
+    return {{"shown", dialog.GetGameObject()->ActiveInHierarchy()},
+            {"waiting", dialog.IsWaiting()},
+            {"rows", rows}};
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ constexpr float DIM_ALPHA = 0.6f;
 constexpr float TOP_HEIGHT = 430;
 constexpr float BOTTOM_MARGIN = 70;
 
-RectTransform* AddButton(const char* name, Transform* parent, Vec2 at, Vec2 size, const char* sprite, const char* text,
-                         float fontSize, Color color = Color::White()) {
+RectTransform* AddButton(const char* name, Transform* parent, Vec2 at, Vec2 size, const char* sprite,
+                         const char* text, float fontSize, Color color = Color::White()) {
     RectTransform* button = Node(name, parent, at, size);
     AddImage(button, sprite, true);
     button->GetGameObject()->AddComponent<Button>();
@@ -68,8 +68,8 @@ void BuildTierRow(RectTransform* row) {
     AddText(Node(RedPacketItem::SECOND_CAPTION, row, {85, -34}, {150, 28}), "", 19, CAPTION);
 
     AddButton(RedPacketItem::GET, row, {252, 0}, {150, 70}, "sprites/dialog_button_red.svg", "提现", 30);
-    RectTransform* gray =
-        AddButton(RedPacketItem::GRAY, row, {252, 0}, {150, 70}, "sprites/dialog_button_gray.svg", "提现", 30, CAPTION);
+    RectTransform* gray = AddButton(RedPacketItem::GRAY, row, {252, 0}, {150, 70},
+                                    "sprites/dialog_button_gray.svg", "提现", 30, CAPTION);
     gray->GetGameObject()->SetActive(false);
     RectTransform* stamp = Node(RedPacketItem::IS_GET, row, {252, 0}, {116, 116});
     AddImage(stamp, "sprites/withdraw_stamp.svg");
@@ -105,7 +105,8 @@ void BuildWithdrawal(GameObject& root) {
     RectTransform* content = RectTransform::Create(RedPacketBorderUI::CONTENT, root.GetTransform());
     content->Place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (BOTTOM_MARGIN - TOP_HEIGHT) / 2},
                    {-40, -(TOP_HEIGHT + BOTTOM_MARGIN)});
-    AddText(Node("Empty", content, {0, 0}, {640, 40}), "暂未获取到提现档位，请联网后重新进入游戏", 26, CAPTION);
+    AddText(Node("Empty", content, {0, 0}, {640, 40}), "暂未获取到提现档位，请联网后重新进入游戏", 26,
+            CAPTION);
     RectTransform* footer = RectTransform::Create("Footer", root.GetTransform());
     footer->Place({0, 0}, {1, 0}, {0.5f, 0}, {0, 18}, {0, 40});
     AddText(footer, "满足档位要求即可提现，到账微信零钱", 22, CAPTION);
@@ -123,7 +124,8 @@ RectTransform* BuildCard(GameObject& root, Vec2 size, const char* title) {
     RectTransform* card = Node("Card", root.GetTransform(), {0, 0}, size);
     AddImage(card, "sprites/dialog_card_pass.svg", true);
     AddText(Node("Title", card, {0, size.y / 2 - 62}, {500, 70}), title, 44);
-    AddButton("Close", card, {size.x / 2 - 46, size.y / 2 - 58}, {64, 64}, "sprites/dialog_close.svg", "", 10);
+    AddButton("Close", card, {size.x / 2 - 46, size.y / 2 - 58}, {64, 64}, "sprites/dialog_close.svg", "",
+              10);
     VexFramework::DialogPopAnimation::Install(root, card);
     return card;
 }
@@ -178,8 +180,8 @@ void BuildRules(GameObject& root) {
         AddLeftText(Node("Tier" + std::to_string(i), tiers, {0, y}, {540, 32}), "", 22, CREAM);
         y -= 38;
     }
-    RectTransform* ok = AddButton("Ok", card, {0, -size.y / 2 + 80}, {300, 88}, "sprites/dialog_button_green.svg",
-                                  "我知道了", 34);
+    RectTransform* ok = AddButton("Ok", card, {0, -size.y / 2 + 80}, {300, 88},
+                                  "sprites/dialog_button_green.svg", "我知道了", 34);
     (void)ok;
     root.AddComponent<RedPacketRule>();
 }

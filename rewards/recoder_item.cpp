@@ -26,14 +26,22 @@ const engine::Color REFUSED = engine::Color::Hex(0xFF5A4E);
 
 std::string RecoderItem::StatusText(int32_t status) {
     switch (status) {
-        case 0: return "审核中";
-        case 1: return "人工审核通过";
-        case 2: return "人工审核失败";
-        case 3: return "支付中";
-        case 4: return "支付完成";
-        case 5: return "支付失败";
-        case 6: return "未实名";
-        default: return {};
+        case 0:
+            return "审核中";
+        case 1:
+            return "人工审核通过";
+        case 2:
+            return "人工审核失败";
+        case 3:
+            return "支付中";
+        case 4:
+            return "支付完成";
+        case 5:
+            return "支付失败";
+        case 6:
+            return "未实名";
+        default:
+            return {};
     }
 }
 
@@ -41,12 +49,16 @@ engine::Color RecoderItem::StatusColor(int32_t status) {
     switch (status) {
         case 0:
         case 1:
-        case 3: return PENDING;
-        case 4: return PAID;
+        case 3:
+            return PENDING;
+        case 4:
+            return PAID;
         case 2:
         case 5:
-        case 6: return REFUSED;
-        default: return engine::Color::White();
+        case 6:
+            return REFUSED;
+        default:
+            return engine::Color::White();
     }
 }
 

@@ -41,7 +41,8 @@ engine::Ref<T> Part(const engine::Component& dialog, const char* path) {
 template <class F>
 void Bind(const engine::Component& dialog, const char* path, F onClick) {
     if (engine::Transform* part = PartTransform(dialog, path))
-        if (auto* button = part->GetGameObject()->GetComponent<engine::Button>()) button->AddListener(std::move(onClick));
+        if (auto* button = part->GetGameObject()->GetComponent<engine::Button>())
+            button->AddListener(std::move(onClick));
 }
 
 }  // namespace

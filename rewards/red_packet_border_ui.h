@@ -22,7 +22,7 @@ class SkeletonGraphic;
 class RedPacketItem;
 
 class RedPacketBorderUI : public VexFramework::DialogBase {
-public:
+  public:
     ENGINE_COMPONENT(RedPacketBorderUI)
 
     // Parts of the template, below the dialog's root.
@@ -61,7 +61,7 @@ public:
     void OnClickRuleBtn();
     void ShowGetCashAnim();
 
-private:
+  private:
     void LayOutRows();
     // With no rows: the placeholder and the toast.
     void ShowNoTiers();

@@ -82,8 +82,8 @@ RedPacketItem::Progress RedPacketItem::VideoProgress(int64_t have, int64_t need,
 std::string RedPacketItem::Yuan(int64_t fen) {
     const int64_t magnitude = fen < 0 ? -fen : fen;
     char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", fen < 0 ? "-" : "", static_cast<long long>(magnitude / 100),
-                  static_cast<long long>(magnitude % 100));
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", fen < 0 ? "-" : "",
+                  static_cast<long long>(magnitude / 100), static_cast<long long>(magnitude % 100));
     return text;
 }
 
@@ -188,7 +188,8 @@ void RedPacketItem::RefreshStatus() {
         SetText(txtSecondCaption, "");
     } else {
         SetText(txtFirstCaption, "视频 " + std::to_string(clamp(have, k)) + "/" + std::to_string(k));
-        SetText(txtSecondCaption, "视频 " + std::to_string(clamp(have - k, need - k)) + "/" + std::to_string(need - k));
+        SetText(txtSecondCaption,
+                "视频 " + std::to_string(clamp(have - k, need - k)) + "/" + std::to_string(need - k));
     }
     SetText(txtLimits, "登录" + std::to_string(withdrawConfig.loginDayLimit) + "天 · 累计" +
                            std::to_string(withdrawConfig.totalScoreLimit) + "分");
@@ -205,7 +206,8 @@ void RedPacketItem::GetCash() {
     }
     if (profile->data.openId.empty()) {
         // The player presses again once the login has brought the OpenID.
-        if (VexFramework::PlatformManager* platform = VexFramework::PlatformManager::Instance()) platform->Login();
+        if (VexFramework::PlatformManager* platform = VexFramework::PlatformManager::Instance())
+            platform->Login();
         return;
     }
     int32_t tier = 0;

@@ -89,7 +89,8 @@ void RedPacketRecord::AddItem(int32_t index) {
     object->SetName("Record" + std::to_string(index));
     object->SetActive(true);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(row->GetTransform()))
-        rect->SetAnchoredPosition({0, parent->SizeDelta().y / 2 - ROW_STEP * (static_cast<float>(index) + 0.5f)});
+        rect->SetAnchoredPosition(
+            {0, parent->SizeDelta().y / 2 - ROW_STEP * (static_cast<float>(index) + 0.5f)});
     row->GetTransform()->SetLocalScale(engine::Vec3::One());
     row->Inits(index);
 }

@@ -17,7 +17,7 @@ class RectTransform;
 class RecoderItem;
 
 class RedPacketRecord : public VexFramework::DialogBase {
-public:
+  public:
     ENGINE_COMPONENT(RedPacketRecord)
 
     static constexpr const char* ITEM = "Card/ItemTemplate";
@@ -49,7 +49,7 @@ public:
     bool IsWaiting() const { return _recordCor.IsRunning(); }
     int32_t RowCount() const;
 
-private:
+  private:
     engine::RoutineHandle _recordCor;
     engine::Ref<engine::Label> _empty;
 };

@@ -13,8 +13,9 @@ std::vector<std::string> RedPacketRule::TierLines() {
     const RedPackManager* redPacks = RedPackManager::Instance();
     if (!redPacks) return lines;
     for (const WithdrawConfig& tier : redPacks->configs) {
-        lines.push_back(RedPacketItem::Yuan(tier.cash) + "元：看" + std::to_string(tier.videoNumLimit) + "个视频，登录" +
-                        std::to_string(tier.loginDayLimit) + "天，累计" + std::to_string(tier.totalScoreLimit) + "分");
+        lines.push_back(RedPacketItem::Yuan(tier.cash) + "元：看" + std::to_string(tier.videoNumLimit) +
+                        "个视频，登录" + std::to_string(tier.loginDayLimit) + "天，累计" +
+                        std::to_string(tier.totalScoreLimit) + "分");
     }
     return lines;
 }

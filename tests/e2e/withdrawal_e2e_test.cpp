@@ -33,7 +33,7 @@ constexpr const char* TIERS = R"({
 constexpr int32_t BALANCE = 50;
 
 class WithdrawalEndToEndTest : public ::testing::Test {
-protected:
+  protected:
     // Steps the game until `done` holds for its state; the server answers in real time.
     template <class F>
     Json StateWhen(e2e::GameSession& game, F done) {
@@ -44,7 +44,8 @@ protected:
             if (done(state)) return state;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ADD_FAILURE() << "gave up waiting; last state: " << engine::DumpJson(state.value("withdrawal", Json()));
+        ADD_FAILURE() << "gave up waiting; last state: "
+                      << engine::DumpJson(state.value("withdrawal", Json()));
         return state;
     }
     static Json Screen(const Json& state) { return state["withdrawal"].value("screen", Json::object()); }
@@ -105,7 +106,8 @@ TEST_F(WithdrawalEndToEndTest, TiersFromTheServerAPaidAndARefusedWithdrawalAndTh
     EXPECT_EQ(Row(state, 0)["button"], "get") << "nothing asked for before the login";
 
     game.Send({{"cmd", "tap"}, {"path", first}});
-    state = StateWhen(game, [](const Json& s) { return Toast(s) == "提现成功!" && Screen(s)["balance"] == "0.20"; });
+    state = StateWhen(
+        game, [](const Json& s) { return Toast(s) == "提现成功!" && Screen(s)["balance"] == "0.20"; });
     EXPECT_EQ(Row(state, 0)["button"], "done");
 
     game.Send({{"cmd", "tap"}, {"path", "DialogManager/Canvas/RedPacketBorderUI/Content/Item1/Get"}});

@@ -33,7 +33,7 @@
 namespace {
 
 class WithdrawalTest : public testsupport::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         BootOnGameAssets();
         // Requests leave but nothing answers: the tests put the answers in place themselves.
@@ -86,14 +86,17 @@ struct RowCase {
     std::vector<std::pair<const char*, const char*>> rows;
 };
 
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WithdrawalRowTest : public WithdrawalTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(WithdrawalRowTest, ShowsTheVideoProgressInTwoSegmentsAndTheButtonOfItsState) {
     const RowCase& c = GetParam();
     std::vector<WithdrawConfig> tiers;
-    for (size_t i = 0; i < c.videoLimits.size(); ++i) tiers.push_back(Tier(std::to_string(i + 1).c_str(), c.videoLimits[i]));
+    for (size_t i = 0; i < c.videoLimits.size(); ++i)
+        tiers.push_back(Tier(std::to_string(i + 1).c_str(), c.videoLimits[i]));
     tiers[0].cash = 30;
     SetTiers(tiers);
     Profile().videoNum = c.videosWatched;
@@ -143,7 +146,8 @@ TEST_F(WithdrawalTest, GetLogsInToWeChatFirstThenWithdrawsAndMarksTheTier) {
     ASSERT_EQ(row->ButtonShown(), "get");
 
     row->btnGet->Click();
-    EXPECT_EQ(Profile().openId, VexFramework::PlatformManager::TEST_OPEN_ID) << "the login's id, through the open screen";
+    EXPECT_EQ(Profile().openId, VexFramework::PlatformManager::TEST_OPEN_ID)
+        << "the login's id, through the open screen";
     EXPECT_FALSE(UserGameDataManager::Instance()->GetWithdrawRecord(0)) << "no request before the login";
     EXPECT_EQ(row->ButtonShown(), "get");
 
@@ -217,11 +221,12 @@ TEST_F(WithdrawalTest, RecordsWaitForTheAnswerShowEveryStatusAndStopWaitingWhenH
     EXPECT_EQ(records->RowCount(), 0);
 
     const std::vector<std::pair<int32_t, const char*>> statuses = {
-        {0, "审核中"}, {1, "人工审核通过"}, {2, "人工审核失败"}, {3, "支付中"},
-        {4, "支付完成"}, {5, "支付失败"},  {6, "未实名"},         {9, ""}};
+        {0, "审核中"},   {1, "人工审核通过"}, {2, "人工审核失败"}, {3, "支付中"},
+        {4, "支付完成"}, {5, "支付失败"},     {6, "未实名"},       {9, ""}};
     RedPacks().recordDatas.clear();
     for (const auto& [status, text] : statuses)
-        RedPacks().recordDatas.push_back({0.3f, "2026-12-24 10:00:0" + std::to_string(status), status, "cash"});
+        RedPacks().recordDatas.push_back(
+            {0.3f, "2026-12-24 10:00:0" + std::to_string(status), status, "cash"});
     RedPacks().RecordInits = true;
     Frames(2);
     EXPECT_FALSE(records->IsWaiting());
