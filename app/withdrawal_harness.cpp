@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "player/red_pack_manager.h"
 #include "rewards/recoder_item.h"
 #include "rewards/red_packet_border_ui.h"
 #include "rewards/red_packet_item.h"
@@ -67,6 +68,9 @@ Json RecordState(const RedPacketRecord& dialog) {
 void RegisterWithdrawalHarness() {
     engine::Harness::AddStateProvider([](Json& state) {
         Json withdrawal = Json::object();
+        // The tiers the server has sent: the screen's rows are made from them when it first opens.
+        const RedPackManager* redPacks = RedPackManager::inst.Get();
+        withdrawal["tiers"] = redPacks ? redPacks->configs.size() : 0;
         if (const RedPacketBorderUI* screen = Pooled<RedPacketBorderUI>("RedPacketBorderUI"))
             withdrawal["screen"] = ScreenState(*screen);
         if (const RedPacketRecord* records = Pooled<RedPacketRecord>("RedPacketRecord"))

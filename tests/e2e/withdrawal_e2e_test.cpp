@@ -38,7 +38,7 @@ class WithdrawalEndToEndTest : public ::testing::Test {
     template <class F>
     Json StateWhen(e2e::GameSession& game, F done) {
         Json state;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             game.Send({{"cmd", "frames"}, {"n", 3}});
             state = game.Send({{"cmd", "state"}});
             if (done(state)) return state;
@@ -81,7 +81,10 @@ TEST_F(WithdrawalEndToEndTest, TiersFromTheServerAPaidAndARefusedWithdrawalAndTh
     e2e::GameSession game(_folder.PathOf("game"), {"--server", server.url});
     ASSERT_TRUE(game.Running());
 
-    Json state = StateWhen(game, [](const Json& s) { return s["profile"].value("playerId", 0) != 0; });
+    // The rows are made from the tiers known when the screen first opens.
+    Json state = StateWhen(game, [](const Json& s) {
+        return s["profile"].value("playerId", 0) != 0 && s["withdrawal"].value("tiers", 0) == 3;
+    });
     const int32_t playerId = state["profile"].value("playerId", 0);
     ASSERT_NE(playerId, 0);
     PutBalance(server.url, playerId);
