@@ -86,3 +86,9 @@ bool UserGameDataManager::MarkWithdrawn(int32_t index) {
     data.withdrawRecord[static_cast<size_t>(index)] = 1;
     return true;
 }
+
+bool UserGameDataManager::UnmarkWithdrawn(int32_t index) {
+    if (!HasSlot(data, index)) return false;
+    data.withdrawRecord[static_cast<size_t>(index)] = 0;
+    return true;
+}

@@ -46,4 +46,6 @@ public:
     bool GetWithdrawRecord(int32_t index) const;
     // Marks the tier withdrawn; false (nothing changes) for an index without a slot.
     bool MarkWithdrawn(int32_t index);
+    // Takes the mark back (a withdrawal that never got its answer).
+    bool UnmarkWithdrawn(int32_t index);
 };

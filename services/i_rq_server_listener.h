@@ -15,4 +15,6 @@ public:
     virtual void OnWithdrawCash(int32_t status, int32_t balance, const std::string& orderId) = 0;
     virtual void OnWithdrawConfig(const engine::Json& data) = 0;
     virtual void OnWithdrawRecord(const engine::Json& data) = 0;
+    // A withdrawal request that got no usable answer (no server, an error status, garbage).
+    virtual void OnWithdrawFailed() {}
 };

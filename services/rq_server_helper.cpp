@@ -157,6 +157,13 @@ void RqServerHelper::OnWithdrawCash(int32_t status, int32_t balance, const std::
     }
 }
 
+void RqServerHelper::OnWithdrawFailed() {
+    if (VexFramework::GameTips* tips = VexFramework::GameTips::Instance()) tips->PopTips(WITHDRAW_FAILED_TOAST);
+    // The screen marked the tier when it asked; without an answer it is not withdrawn.
+    if (UserGameDataManager* profile = UserGameDataManager::Instance())
+        profile->UnmarkWithdrawn(RedPackManager::curGetLv - 1);
+}
+
 void RqServerHelper::OnWithdrawConfig(const Json& data) {
     RedPackManager* redPacks = RedPackManager::Instance();
     if (!redPacks || !data.is_object()) return;

@@ -32,4 +32,7 @@ public:
     void OnWithdrawCash(int32_t status, int32_t balance, const std::string& orderId) override;
     void OnWithdrawConfig(const engine::Json& data) override;
     void OnWithdrawRecord(const engine::Json& data) override;
+    // The toast, and the tier asked for is no longer marked as withdrawn.
+    void OnWithdrawFailed() override;
+    static constexpr const char* WITHDRAW_FAILED_TOAST = "网络异常，提现未完成，请稍后再试";
 };

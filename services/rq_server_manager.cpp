@@ -164,19 +164,28 @@ engine::Routine RqServerManager::RequestRoutine(Json request, Handler handler) {
     post.maxBodyBytes = RqCodec::MAX_ANSWER_BODY_BYTES;
     engine::HttpTask task = engine::Application::Http().Send(std::move(post));
     const engine::HttpResponse answer = co_await std::move(task);
+    // A withdrawal the server never answered must not look done: the listener hears of it.
+    const auto failed = [this, handler] {
+        if (handler == &RqServerManager::OnWithdrawAnswer && _listener) _listener->OnWithdrawFailed();
+    };
     if (!answer.ok) {
         engine::Log::Info("action:" + action + ", errorMsg:" + answer.error);
+        failed();
         co_return;
     }
     const std::optional<std::string> text = Decrypt(answer.body);
     if (!text) {
         // Not an array of byte values: nothing to unscramble, and no handler.
         engine::Log::Info("action:" + action + ", data:");
+        failed();
         co_return;
     }
     engine::Log::Info("action:" + action + ", data:" + *text);
     const std::optional<Json> parsed = engine::ParseJson(*text);
-    if (parsed && parsed->is_object()) (this->*handler)(*parsed);
+    if (parsed && parsed->is_object())
+        (this->*handler)(*parsed);
+    else
+        failed();
 }
 
 // --- answers ----------------------------------------------------------------------------------

@@ -22,6 +22,9 @@
 #include "services/i_rq_server_listener.h"
 #include "services/platform_manager.h"
 #include "services/rq_codec.h"
+#include "framework/game_tips.h"
+#include "framework/tip_text.h"
+#include "engine/ui/label.h"
 #include "services/rq_server_helper.h"
 #include "services/rq_server_manager.h"
 #include "tests/support/recording_plugin.h"
@@ -45,6 +48,7 @@ public:
     }
     void OnWithdrawConfig(const Json& data) override { heard.push_back("tiers " + engine::DumpJson(data)); }
     void OnWithdrawRecord(const Json& data) override { heard.push_back("records " + engine::DumpJson(data)); }
+    void OnWithdrawFailed() override { heard.push_back("withdraw failed"); }
 };
 
 class RqServerTest : public ::testing::Test {
@@ -369,6 +373,23 @@ TEST_F(RqServerTest, AnUnreachableServerIsLoggedOnly) {
     client->RequestWithdrawRecord(3);
     ASSERT_TRUE(FramesUntil([&] { return log.Contains("action:\"withdrawrecord\", errorMsg:"); }));
     EXPECT_TRUE(listener->heard.empty());
+
+    // A withdrawal without its answer is heard of, so it cannot look done.
+    client->RequestWithdrawCash(3, "o", 1);
+    ASSERT_TRUE(FramesUntil([this] { return !listener->heard.empty(); }));
+    EXPECT_EQ(listener->heard, std::vector<std::string>{"withdraw failed"});
+}
+
+TEST_F(RqServerTest, AWithdrawalWithoutAnswerTakesItsMarkBack) {
+    RqServerHelper helper;
+    UserGameDataManager* profile = UserGameDataManager::Instance();
+    profile->MarkWithdrawn(0);
+    profile->MarkWithdrawn(1);
+    RedPackManager::curGetLv = 2;  // the second tier was asked for
+    helper.OnWithdrawFailed();
+    EXPECT_TRUE(profile->GetWithdrawRecord(0));
+    EXPECT_FALSE(profile->GetWithdrawRecord(1));
+    EXPECT_EQ(VexFramework::GameTips::Instance()->Tip()->tipText->Text(), RqServerHelper::WITHDRAW_FAILED_TOAST);
 }
 
 }  // namespace
