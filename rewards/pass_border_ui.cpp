@@ -17,6 +17,7 @@
 #include "engine/ui/slider.h"
 #include "framework/dialog_manager.h"
 #include "framework/game_tips.h"
+#include "framework/template_parts.h"
 #include "game/game_manager.h"
 #include "game/game_ui_manager.h"
 #include "player/red_pack_manager.h"
@@ -25,23 +26,6 @@
 #include "services/sound_manager.h"
 
 namespace {
-
-engine::Transform* PartTransform(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = dialog.GetTransform()->Find(path);
-    if (!part) engine::Log::Warning(std::string("PassBorderUI: no part ") + path);
-    return part;
-}
-
-template <class T>
-engine::Ref<T> Part(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = PartTransform(dialog, path);
-    return engine::Ref<T>(part ? part->GetGameObject()->GetComponent<T>() : nullptr);
-}
-
-engine::Ref<engine::GameObject> PartObject(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = PartTransform(dialog, path);
-    return engine::Ref<engine::GameObject>(part ? part->GetGameObject() : nullptr);
-}
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
@@ -79,17 +63,17 @@ std::string PassBorderUI::Yuan(int32_t fen) {
 }
 
 void PassBorderUI::AwakeProc() {
-    txtScore = Part<engine::RichTextLabel>(*this, SCORE);
-    txtTopScore = Part<engine::Label>(*this, TOP_SCORE);
-    redEnvelope = Part<engine::Slider>(*this, TIER_BAR);
-    redSliderPercent = Part<engine::Label>(*this, TIER_PERCENT);
-    redSliderFull = PartObject(*this, TIER_FULL);
-    btnRedEnvelope = PartObject(*this, GET_CASH);
-    btnRedEnvelopeGray = PartObject(*this, GET_CASH_GRAY);
-    txtRedPackCash = Part<engine::Label>(*this, TIER_CASH);
-    curScorePar = Part<engine::ParticleSystem>(*this, SCORE_BURST);
-    newRecordAnim = Part<engine::SkeletonGraphic>(*this, NEW_RECORD);
-    btnRestart = Part<engine::Button>(*this, RESTART);
+    txtScore = VexFramework::FindPart<engine::RichTextLabel>(*this, SCORE);
+    txtTopScore = VexFramework::FindPart<engine::Label>(*this, TOP_SCORE);
+    redEnvelope = VexFramework::FindPart<engine::Slider>(*this, TIER_BAR);
+    redSliderPercent = VexFramework::FindPart<engine::Label>(*this, TIER_PERCENT);
+    redSliderFull = VexFramework::FindPartObject(*this, TIER_FULL);
+    btnRedEnvelope = VexFramework::FindPartObject(*this, GET_CASH);
+    btnRedEnvelopeGray = VexFramework::FindPartObject(*this, GET_CASH_GRAY);
+    txtRedPackCash = VexFramework::FindPart<engine::Label>(*this, TIER_CASH);
+    curScorePar = VexFramework::FindPart<engine::ParticleSystem>(*this, SCORE_BURST);
+    newRecordAnim = VexFramework::FindPart<engine::SkeletonGraphic>(*this, NEW_RECORD);
+    btnRestart = VexFramework::FindPart<engine::Button>(*this, RESTART);
     const engine::Ref<PassBorderUI> self(this);
     if (engine::Button* restart = btnRestart.Get())
         restart->AddListener([self] {

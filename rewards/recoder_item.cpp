@@ -7,16 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/label.h"
+#include "framework/template_parts.h"
 #include "player/red_pack_manager.h"
 
 namespace {
-
-template <class T>
-engine::Ref<T> Part(const engine::Component& row, const char* path) {
-    engine::Transform* part = row.GetTransform()->Find(path);
-    if (!part) engine::Log::Warning(std::string("RecoderItem: no part ") + path);
-    return engine::Ref<T>(part ? part->GetGameObject()->GetComponent<T>() : nullptr);
-}
 
 const engine::Color PENDING = engine::Color::Hex(0xFFB93B);
 const engine::Color PAID = engine::Color::Hex(0x5BD67A);
@@ -71,9 +65,9 @@ std::string RecoderItem::CashText(float cash) {
 }
 
 void RecoderItem::Awake() {
-    txtCash = Part<engine::Label>(*this, CASH);
-    txtStatus = Part<engine::Label>(*this, STATUS);
-    txtTime = Part<engine::Label>(*this, TIME);
+    txtCash = VexFramework::FindPart<engine::Label>(*this, CASH);
+    txtStatus = VexFramework::FindPart<engine::Label>(*this, STATUS);
+    txtTime = VexFramework::FindPart<engine::Label>(*this, TIME);
 }
 
 void RecoderItem::Inits(int32_t index) {

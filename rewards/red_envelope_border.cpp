@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "framework/dialog_manager.h"
+#include "framework/template_parts.h"
 #include "player/red_envelope_config_service.h"
 #include "player/user_game_data_manager.h"
 #include "rewards/ui_public_manager.h"
@@ -23,22 +24,16 @@ bool RedEnvelopeBorder::isGet = false;
 namespace {
 const engine::StaticState::AtStart<RedEnvelopeBorder> reset([] { RedEnvelopeBorder::isGet = false; });
 
-engine::Transform* PartTransform(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = dialog.GetTransform()->Find(path);
-    if (!part) engine::Log::Warning(std::string("RedEnvelopeBorder: no part ") + path);
-    return part;
-}
-
 }  // namespace
 
 void RedEnvelopeBorder::AwakeProc() {
-    engine::Transform* title = PartTransform(*this, TITLE);
+    engine::Transform* title = VexFramework::FindPartTransform(*this, TITLE);
     txtTitle =
         engine::Ref<engine::Label>(title ? title->GetGameObject()->GetComponent<engine::Label>() : nullptr);
-    engine::Transform* close = PartTransform(*this, CLOSE_BUTTON);
+    engine::Transform* close = VexFramework::FindPartTransform(*this, CLOSE_BUTTON);
     btnClose = engine::Ref<engine::GameObject>(close ? close->GetGameObject() : nullptr);
     const engine::Ref<RedEnvelopeBorder> self(this);
-    if (engine::Transform* get = PartTransform(*this, GET_BUTTON))
+    if (engine::Transform* get = VexFramework::FindPartTransform(*this, GET_BUTTON))
         if (auto* button = get->GetGameObject()->GetComponent<engine::Button>())
             button->AddListener([self] {
                 if (RedEnvelopeBorder* dialog = self.Get()) dialog->GetRedEnvelope();

@@ -12,6 +12,7 @@
 #include "framework/dialog_manager.h"
 #include "framework/game_tips.h"
 #include "framework/update_manager.h"
+#include "framework/template_parts.h"
 #include "player/red_pack_manager.h"
 #include "player/user_game_data_manager.h"
 #include "rewards/red_packet_item.h"
@@ -26,21 +27,9 @@ namespace {
 
 constexpr const char* REFRESH_CASH = "RefreshCash";
 
-engine::Transform* PartTransform(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = dialog.GetTransform()->Find(path);
-    if (!part) engine::Log::Warning(std::string("RedPacketBorderUI: no part ") + path);
-    return part;
-}
-
-template <class T>
-engine::Ref<T> Part(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = PartTransform(dialog, path);
-    return engine::Ref<T>(part ? part->GetGameObject()->GetComponent<T>() : nullptr);
-}
-
 template <class F>
 void Bind(const engine::Component& dialog, const char* path, F onClick) {
-    if (engine::Transform* part = PartTransform(dialog, path))
+    if (engine::Transform* part = VexFramework::FindPartTransform(dialog, path))
         if (auto* button = part->GetGameObject()->GetComponent<engine::Button>())
             button->AddListener(std::move(onClick));
 }
@@ -48,12 +37,12 @@ void Bind(const engine::Component& dialog, const char* path, F onClick) {
 }  // namespace
 
 void RedPacketBorderUI::AwakeProc() {
-    packetItem = Part<RedPacketItem>(*this, ITEM);
-    content = Part<engine::RectTransform>(*this, CONTENT);
-    txtMoney = Part<engine::Label>(*this, MONEY);
-    txtScore = Part<engine::Label>(*this, SCORE);
-    getCashAnim = Part<engine::SkeletonGraphic>(*this, CASH_ANIM);
-    _empty = Part<engine::Label>(*this, EMPTY);
+    packetItem = VexFramework::FindPart<RedPacketItem>(*this, ITEM);
+    content = VexFramework::FindPart<engine::RectTransform>(*this, CONTENT);
+    txtMoney = VexFramework::FindPart<engine::Label>(*this, MONEY);
+    txtScore = VexFramework::FindPart<engine::Label>(*this, SCORE);
+    getCashAnim = VexFramework::FindPart<engine::SkeletonGraphic>(*this, CASH_ANIM);
+    _empty = VexFramework::FindPart<engine::Label>(*this, EMPTY);
     if (engine::Label* empty = _empty.Get()) empty->GetGameObject()->SetActive(false);
     const engine::Ref<RedPacketBorderUI> self(this);
     Bind(*this, CLOSE, [self] {

@@ -14,6 +14,7 @@
 #include "framework/dialog_manager.h"
 #include "framework/game_tips.h"
 #include "framework/update_manager.h"
+#include "framework/template_parts.h"
 #include "player/red_pack_manager.h"
 #include "player/user_game_data_manager.h"
 #include "rewards/red_packet_border_ui.h"
@@ -25,13 +26,6 @@ namespace {
 
 constexpr const char* REFRESH_BUTTON = "RefreshButton";
 constexpr const char* REFRESH_STATUS = "RefreshStatus";
-
-template <class T>
-engine::Ref<T> Part(const engine::Component& row, const char* path) {
-    engine::Transform* part = row.GetTransform()->Find(path);
-    if (!part) engine::Log::Warning(std::string("RedPacketItem: no part ") + path);
-    return engine::Ref<T>(part ? part->GetGameObject()->GetComponent<T>() : nullptr);
-}
 
 template <class T>
 void SetShown(const engine::Ref<T>& part, bool shown) {
@@ -95,16 +89,16 @@ std::string RedPacketItem::ButtonShown() const {
 }
 
 void RedPacketItem::Awake() {
-    btnGet = Part<engine::Button>(*this, GET);
-    btnGray = Part<engine::Button>(*this, GRAY);
-    adSlider = Part<engine::Slider>(*this, BAR);
-    txtPercent = Part<engine::Label>(*this, PERCENT);
-    txtCount = Part<engine::Label>(*this, COUNT);
-    txtLimits = Part<engine::Label>(*this, LIMITS);
-    txtFirstCaption = Part<engine::Label>(*this, FIRST_CAPTION);
-    txtSecondCaption = Part<engine::Label>(*this, SECOND_CAPTION);
-    imgIsGet = Part<engine::Image>(*this, IS_GET);
-    imgIsGetSlider = Part<engine::Image>(*this, BAR_FULL);
+    btnGet = VexFramework::FindPart<engine::Button>(*this, GET);
+    btnGray = VexFramework::FindPart<engine::Button>(*this, GRAY);
+    adSlider = VexFramework::FindPart<engine::Slider>(*this, BAR);
+    txtPercent = VexFramework::FindPart<engine::Label>(*this, PERCENT);
+    txtCount = VexFramework::FindPart<engine::Label>(*this, COUNT);
+    txtLimits = VexFramework::FindPart<engine::Label>(*this, LIMITS);
+    txtFirstCaption = VexFramework::FindPart<engine::Label>(*this, FIRST_CAPTION);
+    txtSecondCaption = VexFramework::FindPart<engine::Label>(*this, SECOND_CAPTION);
+    imgIsGet = VexFramework::FindPart<engine::Image>(*this, IS_GET);
+    imgIsGetSlider = VexFramework::FindPart<engine::Image>(*this, BAR_FULL);
     // The grey button answers too: it tells which limit is short.
     BindButton(btnGet);
     BindButton(btnGray);

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/template_parts.h"
 #include "player/red_pack_manager.h"
 #include "player/user_game_data_manager.h"
 #include "rewards/recoder_item.h"
@@ -18,13 +19,6 @@
 
 namespace {
 
-template <class T>
-engine::Ref<T> Part(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = dialog.GetTransform()->Find(path);
-    if (!part) engine::Log::Warning(std::string("RedPacketRecord: no part ") + path);
-    return engine::Ref<T>(part ? part->GetGameObject()->GetComponent<T>() : nullptr);
-}
-
 void SetText(const engine::Ref<engine::Label>& label, std::string text) {
     if (engine::Label* l = label.Get()) l->SetText(std::move(text));
 }
@@ -32,14 +26,14 @@ void SetText(const engine::Ref<engine::Label>& label, std::string text) {
 }  // namespace
 
 void RedPacketRecord::AwakeProc() {
-    recoderItem = Part<RecoderItem>(*this, ITEM);
-    content = Part<engine::RectTransform>(*this, CONTENT);
-    nickName = Part<engine::Label>(*this, NICK_NAME);
-    pid = Part<engine::Label>(*this, PID);
-    playerId = Part<engine::Label>(*this, PLAYER_ID);
-    _empty = Part<engine::Label>(*this, EMPTY);
+    recoderItem = VexFramework::FindPart<RecoderItem>(*this, ITEM);
+    content = VexFramework::FindPart<engine::RectTransform>(*this, CONTENT);
+    nickName = VexFramework::FindPart<engine::Label>(*this, NICK_NAME);
+    pid = VexFramework::FindPart<engine::Label>(*this, PID);
+    playerId = VexFramework::FindPart<engine::Label>(*this, PLAYER_ID);
+    _empty = VexFramework::FindPart<engine::Label>(*this, EMPTY);
     const engine::Ref<RedPacketRecord> self(this);
-    if (auto close = Part<engine::Button>(*this, CLOSE); close)
+    if (auto close = VexFramework::FindPart<engine::Button>(*this, CLOSE); close)
         close->AddListener([self] {
             if (RedPacketRecord* dialog = self.Get()) {
                 SoundManager::Play(SoundType::btn);

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "framework/dialog_manager.h"
+#include "framework/template_parts.h"
 #include "game/game_data_manager.h"
 #include "game/game_ui_manager.h"
 #include "player/red_envelope_config_service.h"
@@ -28,20 +29,6 @@
 
 namespace {
 
-template <class T>
-engine::Ref<T> Part(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = dialog.GetTransform()->Find(path);
-    T* found = part ? part->GetGameObject()->GetComponent<T>() : nullptr;
-    if (!found) engine::Log::Warning(std::string("RevivalBorderUI: no part ") + path);
-    return engine::Ref<T>(found);
-}
-
-engine::Ref<engine::GameObject> PartObject(const engine::Component& dialog, const char* path) {
-    engine::Transform* part = dialog.GetTransform()->Find(path);
-    if (!part) engine::Log::Warning(std::string("RevivalBorderUI: no part ") + path);
-    return engine::Ref<engine::GameObject>(part ? part->GetGameObject() : nullptr);
-}
-
 // The balance goes to the server a second later, from an object that outlives the dialog (it
 // closes at once after a revival, and its routines stop with it).
 engine::Routine UploadCashLater() {
@@ -53,11 +40,11 @@ engine::Routine UploadCashLater() {
 }  // namespace
 
 void RevivalBorderUI::AwakeProc() {
-    btnVideoRevial = Part<engine::Button>(*this, REVIVE_BUTTON);
-    imgCountDown = Part<engine::Image>(*this, COUNT_RING);
-    txtCountDown = Part<engine::Label>(*this, COUNT_TEXT);
-    btnClose = PartObject(*this, GIVE_UP_BUTTON);
-    tips = PartObject(*this, TIPS);
+    btnVideoRevial = VexFramework::FindPart<engine::Button>(*this, REVIVE_BUTTON);
+    imgCountDown = VexFramework::FindPart<engine::Image>(*this, COUNT_RING);
+    txtCountDown = VexFramework::FindPart<engine::Label>(*this, COUNT_TEXT);
+    btnClose = VexFramework::FindPartObject(*this, GIVE_UP_BUTTON);
+    tips = VexFramework::FindPartObject(*this, TIPS);
     const engine::Ref<RevivalBorderUI> self(this);
     if (engine::Button* revive = btnVideoRevial.Get())
         revive->AddListener([self] {
