@@ -13,11 +13,10 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ray_caster.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/canvas_extensions.h"
 
 namespace {
 using engine::Color;
@@ -209,17 +208,8 @@ void DesktopAdStage::Finish() {
 
 void DesktopAdStage::Build() {
     if (_canvas) return;
-    RectTransform* root = RectTransform::Create("Canvas", GetTransform());
-    engine::GameObject* canvasObject = root->GetGameObject();
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = SORTING_ORDER;
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {720, 1280};
-    scaler->screenMatchMode = engine::ScreenMatchMode::Expand;
-    canvasObject->AddComponent<engine::RayCaster>();
-    canvas->UpdateLayout();
+    engine::Canvas* canvas = VexFramework::CanvasExtensions::CreateOverlayCanvas("Canvas", GetTransform(), SORTING_ORDER);
+    RectTransform* root = canvas->Rect();
     _canvas = canvas;
     const engine::Ref<DesktopAdStage> self(this);
 

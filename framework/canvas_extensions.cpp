@@ -1,5 +1,11 @@
 #include "framework/canvas_extensions.h"
 
+#include "engine/core/game_object.h"
+
+#include "engine/ui/ray_caster.h"
+
+#include "engine/ui/canvas_scaler.h"
+
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +41,21 @@ engine::Canvas* CanvasExtensions::GetRootCanvas(const engine::RectTransform* rec
     for (const engine::Transform* t = nearest->GetTransform()->Parent(); t; t = t->Parent())
         if (auto* c = t->GetGameObject()->GetComponent<engine::Canvas>()) root = c;
     return root;
+}
+
+engine::Canvas* CanvasExtensions::CreateOverlayCanvas(std::string name, engine::Transform* parent, int sortingOrder) {
+    engine::RectTransform* root = engine::RectTransform::Create(std::move(name), parent);
+    engine::GameObject* object = root->GetGameObject();
+    auto* canvas = object->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = sortingOrder;
+    auto* scaler = object->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720, 1280};
+    scaler->screenMatchMode = engine::ScreenMatchMode::Expand;
+    object->AddComponent<engine::RayCaster>();
+    canvas->UpdateLayout();
+    return canvas;
 }
 
 }  // namespace VexFramework

@@ -1,5 +1,8 @@
 #pragma once
-// Conversions between world and canvas coordinates, and the pointer-over-interface test. No state.
+// Conversions between world and canvas coordinates, the pointer-over-interface test, and the overlay
+// canvas that layers over the game share. No state.
+
+#include <string>
 
 #include "engine/core/math.h"
 
@@ -7,6 +10,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace VexFramework {
@@ -24,6 +28,9 @@ public:
     static bool IsPointerOverUIObject();
     // The root canvas above (or at) the rectangle, or nullptr when it is under no canvas.
     static engine::Canvas* GetRootCanvas(const engine::RectTransform* rect);
+    // A canvas drawn over every camera at `sortingOrder`, on the 720 × 1280 design screen expanded to
+    // fit, that takes touches; its root (a rectangle named `name`) under `parent`, laid out at once.
+    static engine::Canvas* CreateOverlayCanvas(std::string name, engine::Transform* parent, int sortingOrder);
 };
 
 }  // namespace VexFramework

@@ -2,12 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/opacity_group.h"
-#include "engine/ui/ray_caster.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/canvas_extensions.h"
 #include "framework/res_manager.h"
 
 namespace VexFramework {
@@ -19,17 +18,8 @@ void GameTips::PopTips(std::string text) {
 
 void GameTips::Create() {
     if (_tipText) return;
-    engine::RectTransform* root = engine::RectTransform::Create("TipCanvas", GetTransform());
-    engine::GameObject* canvasObject = root->GetGameObject();
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = SORTING_ORDER;
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {720, 1280};
-    scaler->screenMatchMode = engine::ScreenMatchMode::Expand;
-    canvasObject->AddComponent<engine::RayCaster>();
-    canvas->UpdateLayout();
+    engine::Canvas* canvas = CanvasExtensions::CreateOverlayCanvas("TipCanvas", GetTransform(), SORTING_ORDER);
+    engine::RectTransform* root = canvas->Rect();
     _canvas = canvas;
 
     engine::RectTransform* tips = engine::RectTransform::Create("Tips", root);

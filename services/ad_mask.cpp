@@ -4,12 +4,11 @@
 #include "engine/core/static_state.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/opacity_group.h"
-#include "engine/ui/ray_caster.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/canvas_extensions.h"
 
 bool AdMask::isMasking = false;
 
@@ -27,17 +26,9 @@ const char* AdMask::TipText() {
 
 void AdMask::CreateMask() {
     if (_maskCanvas) return;
-    engine::RectTransform* root = engine::RectTransform::Create("Canvas", GetTransform());
-    engine::GameObject* canvasObject = root->GetGameObject();
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = SORTING_ORDER;
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {720, 1280};
-    scaler->screenMatchMode = engine::ScreenMatchMode::Expand;
-    canvasObject->AddComponent<engine::RayCaster>();
-    canvas->UpdateLayout();
+    engine::Canvas* canvas = VexFramework::CanvasExtensions::CreateOverlayCanvas("Canvas", GetTransform(), SORTING_ORDER);
+    engine::RectTransform* root = canvas->Rect();
+    engine::GameObject* canvasObject = canvas->GetGameObject();
     _maskCanvas = canvas;
 
     engine::RectTransform* mask = engine::RectTransform::Create("Mask", root);
