@@ -1,6 +1,6 @@
 #pragma once
 // The harness's view of the advertisements: the "ads" command sets how the desktop plug-in's
-// videos and placeholders behave (and skips or closes what shows), and `state` gains "ad".
+// videos and other cards behave (and skips or closes what shows), and `state` gains "ad".
 
 namespace game_app {
 

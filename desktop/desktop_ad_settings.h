@@ -1,6 +1,6 @@
 #pragma once
 // How the desktop plug-in's advertisements behave: whether a rewarded video is ready, fails to
-// load or plays for so many seconds, and how long the other placeholders stay. All in real seconds.
+// load or plays for so many seconds, and how long the other advertisements' cards stay. All in real seconds.
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ struct DesktopAdSettings {
     double videoSeconds = 3;         // the video's length
     double loadSeconds = 0.5;        // from the request to the video's start (or its failure)
     double closeSeconds = 2;         // the finished card closes by itself after this
-    double interstitialSeconds = 2;  // an interstitial's placeholder; 0: none to show (it fails to load)
+    double interstitialSeconds = 2;  // an interstitial's card; 0: none to show (it fails to load)
     double splashSeconds = 2;
 
     static constexpr double MAX_SECONDS = 3600;

@@ -66,7 +66,7 @@ const char* DesktopAdStage::PhaseName(Phase phase) {
         case Phase::Loading: return "loading";
         case Phase::Playing: return "playing";
         case Phase::Finished: return "finished";
-        case Phase::Placeholder: return "placeholder";
+        case Phase::TimedCard: return "card";
     }
     return "none";
 }
@@ -89,14 +89,14 @@ void DesktopAdStage::RequestVideo(std::string situation) {
     Post("OnAdLoadStart", VIDEO);
 }
 
-void DesktopAdStage::ShowPlaceholder(std::string type, std::string situation, double seconds) {
+void DesktopAdStage::ShowTimedCard(std::string type, std::string situation, double seconds) {
     if (_phase != Phase::None || seconds <= 0) {
         Post("OnAdLoadFailed", type);
         return;
     }
     _type = std::move(type);
     _situation = std::move(situation);
-    _phase = Phase::Placeholder;
+    _phase = Phase::TimedCard;
     _remaining = _length = seconds;
     Post("OnAdShow", _type);
     ShowCard(true);
@@ -129,7 +129,7 @@ void DesktopAdStage::Skip() {
     switch (_phase) {
         case Phase::Playing: EndVideo(); break;
         case Phase::Finished:
-        case Phase::Placeholder: Finish(); break;
+        case Phase::TimedCard: Finish(); break;
         default: break;
     }
 }
@@ -147,7 +147,7 @@ void DesktopAdStage::Close() {
 }
 
 void DesktopAdStage::ClickAd() {
-    if (_phase == Phase::Playing || _phase == Phase::Finished || _phase == Phase::Placeholder) Post("OnAdClick", _type);
+    if (_phase == Phase::Playing || _phase == Phase::Finished || _phase == Phase::TimedCard) Post("OnAdClick", _type);
 }
 
 void DesktopAdStage::AskToLeave() {
@@ -183,7 +183,7 @@ void DesktopAdStage::Update() {
                 break;
             case Phase::Playing: EndVideo(); break;
             case Phase::Finished:
-            case Phase::Placeholder: Finish(); return;
+            case Phase::TimedCard: Finish(); return;
             case Phase::None: return;
         }
     }
@@ -198,8 +198,8 @@ void DesktopAdStage::EndVideo() {
 }
 
 void DesktopAdStage::Finish() {
-    // A placeholder shown to its end reports the end before the close, as a video does.
-    if (_phase == Phase::Placeholder) Post("OnAdShowEnd", _type);
+    // A timed card shown to its end reports the end before the close, as a video does.
+    if (_phase == Phase::TimedCard) Post("OnAdShowEnd", _type);
     Post("OnAdClose", _type);
     _phase = Phase::None;
     _type.clear();

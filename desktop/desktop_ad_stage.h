@@ -30,17 +30,17 @@ public:
     static constexpr float BANNER_WIDTH = 720;
     static constexpr float BANNER_HEIGHT = 112;
 
-    enum class Phase { None, Loading, Playing, Finished, Placeholder };
+    enum class Phase { None, Loading, Playing, Finished, TimedCard };
 
     DesktopAdSettings settings;
 
     // A rewarded video: loads, starts, counts down, ends, closes.
     void RequestVideo(std::string situation);
     // A card of `type` (Interstitial, Native, VideoInterstitial, Splash) for its time.
-    void ShowPlaceholder(std::string type, std::string situation, double seconds);
+    void ShowTimedCard(std::string type, std::string situation, double seconds);
     void ShowBanner(bool isTop);
     void HideBanner();
-    // The space bar: a playing video to its end, a finished card or a placeholder closed.
+    // The space bar: a playing video to its end, a finished or timed card closed.
     void Skip();
     // The close cross: a video closed before its end gives no reward.
     void Close();

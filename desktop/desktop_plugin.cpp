@@ -143,19 +143,19 @@ PluginStatus DesktopPlugin::CallAds(std::string_view method, PluginArgs args) {
         return {};
     }
     if ((method == "ShowInterstitial" || method == "ShowOptimizedInter") && ArgsAre(args, "S")) {
-        stage->ShowPlaceholder("Interstitial", Text(args, 0), stage->settings.interstitialSeconds);
+        stage->ShowTimedCard("Interstitial", Text(args, 0), stage->settings.interstitialSeconds);
         return {};
     }
     if (method == "ShowNative" && ArgsAre(args, "S")) {
-        stage->ShowPlaceholder("Native", Text(args, 0), stage->settings.interstitialSeconds);
+        stage->ShowTimedCard("Native", Text(args, 0), stage->settings.interstitialSeconds);
         return {};
     }
     if (method == "ShowVideoInterstitial" && ArgsAre(args, "")) {
-        stage->ShowPlaceholder("VideoInterstitial", "", stage->settings.interstitialSeconds);
+        stage->ShowTimedCard("VideoInterstitial", "", stage->settings.interstitialSeconds);
         return {};
     }
     if ((method == "ShowSplash" || method == "ShowHotSplash") && ArgsAre(args, "")) {
-        stage->ShowPlaceholder("Splash", method == "ShowHotSplash" ? "回到游戏" : "启动", stage->settings.splashSeconds);
+        stage->ShowTimedCard("Splash", method == "ShowHotSplash" ? "回到游戏" : "启动", stage->settings.splashSeconds);
         return {};
     }
     if (method == "ShowBanner" && ArgsAre(args, "B")) {

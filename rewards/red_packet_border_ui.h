@@ -63,7 +63,7 @@ class RedPacketBorderUI : public VexFramework::DialogBase {
 
   private:
     void LayOutRows();
-    // With no rows: the placeholder and the toast.
+    // With no rows: the notice that the tiers are missing, and the toast.
     void ShowNoTiers();
     engine::Routine HideCashAnim();
 

@@ -1,5 +1,5 @@
 // The desktop plug-in answers as the device's does: a rewarded video's whole journey and each of
-// its branches, the placeholders, the calls it refuses, and the checks on what it hands on.
+// its branches, the timed cards, the calls it refuses, and the checks on what it hands on.
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST_F(DesktopPluginTest, EachBranchOfAVideo) {
 TEST_F(DesktopPluginTest, InterstitialsHoldTheGameForTheirTimeOrFailWithoutOne) {
     ads->ShowOptimizedInter("Game");
     Frames(2);
-    EXPECT_EQ(StagePhase(), Phase::Placeholder);
+    EXPECT_EQ(StagePhase(), Phase::TimedCard);
     EXPECT_EQ(plugin->Stage()->ShowingType(), "Interstitial");
     EXPECT_TRUE(AdMask::isMasking) << "the empty mask holds the touches";
     EXPECT_FALSE(AdMask::Instance()->IsDark());
