@@ -76,8 +76,7 @@ void BuildRevival(GameObject& root) {
     AddText(Node("Count", ring, {0, 4}, {200, 130}), "5", 110);
     AddText(Node("Unit", ring, {0, -62}, {120, 30}), "秒", 24, CAPTION);
 
-    Label* tips = AddText(Node("Tips", card, {0, -128}, {540, 40}), "复活还能领一份现金红包", 28, GOLD);
-    (void)tips;
+    AddText(Node("Tips", card, {0, -128}, {540, 40}), "复活还能领一份现金红包", 28, GOLD);
     BuildPrimaryButton("Revive", card, {0, -218}, "看视频复活", true);
     BuildTextButton("GiveUp", card, {0, -312}, "不了，谢谢");
     root.AddComponent<RevivalBorderUI>();

@@ -312,6 +312,7 @@ void DesktopAdStage::ShowCard(bool shown) {
     if (!card) return;
     const bool wasShown = card->ActiveSelf();
     card->SetActive(shown);
+    _shownTexts = -1;
     if (shown) Refresh();
     if (shown == wasShown) return;
     // A device's full-screen advertisement sends the game to the background and stops it there; the
@@ -328,10 +329,16 @@ void DesktopAdStage::Refresh() {
     if (!_card || !_card->ActiveSelf()) return;
     const bool video = _type == VIDEO;
     const bool finished = _phase == Phase::Finished;
+    const double left = std::max(0.0, _remaining);
+    if (engine::Image* ring = _ring.Get())
+        ring->fillAmount = finished || _length <= 0 ? 1.f : static_cast<float>(1.0 - left / _length);
+    // The texts change only with the whole second shown or the phase: no text is made every frame.
+    const int shown = static_cast<int>(std::ceil(left)) * 8 + static_cast<int>(_phase);
+    if (shown == _shownTexts) return;
+    _shownTexts = shown;
     if (engine::Label* title = _title.Get()) title->SetText(TitleOf(_type));
     if (engine::Label* situation = _situationText.Get())
         situation->SetText(_situation.empty() ? std::string("场景：未指明") : "场景：" + _situation);
-    const double left = std::max(0.0, _remaining);
     if (engine::Label* count = _count.Get()) {
         count->fontSize = finished ? 44 : 96;
         count->color = finished ? GOLD : Color::White();
@@ -342,8 +349,6 @@ void DesktopAdStage::Refresh() {
         unit->GetGameObject()->SetActive(!finished);
         unit->SetText(video ? "秒后发放奖励" : "秒后关闭");
     }
-    if (engine::Image* ring = _ring.Get())
-        ring->fillAmount = finished || _length <= 0 ? 1.f : static_cast<float>(1.0 - left / _length);
     if (engine::Label* hint = _hint.Get()) {
         if (finished)
             hint->SetText("点“关闭”或按空格键返回游戏");

@@ -75,6 +75,7 @@ private:
     std::string _situation;
     double _remaining = 0;
     double _length = 0;
+    int _shownTexts = -1;  // the second and phase the card's texts were last written for
 
     engine::Ref<engine::Canvas> _canvas;
     engine::Ref<engine::GameObject> _card;
