@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "player/red_pack_manager.h"
 #include "rewards/recoder_item.h"
 #include "rewards/red_packet_border_ui.h"
@@ -29,6 +30,14 @@ Json Text(const engine::Ref<engine::Label>& label) {
     return l ? Json(l->Text()) : Json();
 }
 
+// How far the list holding `content` is scrolled: 0 at the top, 1 at the bottom.
+Json Scrolled(const engine::Ref<engine::RectTransform>& content) {
+    const engine::RectTransform* c = content.Get();
+    const engine::Transform* view = c ? c->Parent() : nullptr;
+    const auto* scroll = view ? view->GetGameObject()->GetComponent<engine::ScrollView>() : nullptr;
+    return scroll ? Json(scroll->NormalizedPosition()) : Json();
+}
+
 Json ScreenState(const RedPacketBorderUI& screen) {
     Json rows = Json::array();
     for (const engine::Ref<RedPacketItem>& ref : screen.packetItems) {
@@ -45,6 +54,7 @@ Json ScreenState(const RedPacketBorderUI& screen) {
     return {{"shown", screen.GetGameObject()->ActiveInHierarchy()},
             {"balance", Text(screen.txtMoney)},
             {"score", Text(screen.txtScore)},
+            {"scroll", Scrolled(screen.content)},
             {"rows", rows}};
 }
 
@@ -60,6 +70,7 @@ Json RecordState(const RedPacketRecord& dialog) {
         }
     return {{"shown", dialog.GetGameObject()->ActiveInHierarchy()},
             {"waiting", dialog.IsWaiting()},
+            {"scroll", Scrolled(dialog.content)},
             {"rows", rows}};
 }
 

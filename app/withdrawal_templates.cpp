@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/slider.h"
 #include "framework/dialog_pop_animation.h"
@@ -28,6 +29,18 @@ const Color CREAM = Color::Hex(0xFFE7B0);
 constexpr float DIM_ALPHA = 0.6f;
 constexpr float TOP_HEIGHT = 430;
 constexpr float BOTTOM_MARGIN = 70;
+
+// Makes `list` a vertical scrolling list: the viewport catches drags between the rows too; its
+// content hangs from the top and grows with the rows.
+RectTransform* AddScrollingList(RectTransform* list) {
+    AddImage(list, nullptr, true)->color = Color{0, 0, 0, 0};
+    auto* view = list->GetGameObject()->AddComponent<ScrollView>();
+    view->axis = ScrollView::Axis::Vertical;
+    RectTransform* content = RectTransform::Create("Content", list);
+    content->Place({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    view->contentPath = "Content";
+    return content;
+}
 
 RectTransform* AddButton(const char* name, Transform* parent, Vec2 at, Vec2 size, const char* sprite,
                          const char* text, float fontSize, Color color = Color::White()) {
@@ -102,10 +115,11 @@ void BuildWithdrawal(GameObject& root) {
     SkeletonGraphic* anim = AddSkeleton("CashAnim", top, {0, 40}, "skeletons/withdraw_cash.json");
     anim->GetGameObject()->SetActive(false);
 
-    RectTransform* content = RectTransform::Create(RedPacketBorderUI::CONTENT, root.GetTransform());
-    content->Place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (BOTTOM_MARGIN - TOP_HEIGHT) / 2},
-                   {-40, -(TOP_HEIGHT + BOTTOM_MARGIN)});
-    AddText(Node("Empty", content, {0, 0}, {640, 40}), "暂未获取到提现档位，请联网后重新进入游戏", 26,
+    RectTransform* list = RectTransform::Create("List", root.GetTransform());
+    list->Place({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (BOTTOM_MARGIN - TOP_HEIGHT) / 2},
+                {-40, -(TOP_HEIGHT + BOTTOM_MARGIN)});
+    AddScrollingList(list);
+    AddText(Node("Empty", list, {0, 0}, {640, 40}), "暂未获取到提现档位，请联网后重新进入游戏", 26,
             CAPTION);
     RectTransform* footer = RectTransform::Create("Footer", root.GetTransform());
     footer->Place({0, 0}, {1, 0}, {0.5f, 0}, {0, 18}, {0, 40});
@@ -142,7 +156,8 @@ void BuildRecords(GameObject& root) {
     AddText(Node("Cash", head, {-200, 0}, {180, 36}), "金额", 26, CREAM);
     AddText(Node("Status", head, {-20, 0}, {180, 36}), "状态", 26, CREAM);
     AddText(Node("Time", head, {180, 0}, {240, 36}), "时间", 26, CREAM);
-    Node("Content", card, {0, -80}, {600, RedPacketRecord::ROW_STEP * RedPacketRecord::MAX_ROWS});
+    AddScrollingList(
+        Node("List", card, {0, -80}, {600, RedPacketRecord::ROW_STEP * RedPacketRecord::VISIBLE_ROWS}));
     AddText(Node("Empty", card, {0, 100}, {500, 40}), "暂无提现记录", 28, CAPTION);
 
     RectTransform* item = Node("ItemTemplate", card, {0, 0}, {600, RedPacketRecord::ROW_STEP - 8});

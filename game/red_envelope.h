@@ -15,7 +15,7 @@ class SkeletonGraphic;
 }  // namespace engine
 
 class RedEnvelope : public VexFramework::UpdatableBehaviour {
-  public:
+public:
     ENGINE_COMPONENT(RedEnvelope)
     static constexpr const char* DAILY_MAX_TOAST = "今日已领取完毕，请明天再来";
     static constexpr const char* COOL_DOWN_TOAST = "冷却中，先玩会游戏吧~";

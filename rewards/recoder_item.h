@@ -14,7 +14,7 @@ class Label;
 }  // namespace engine
 
 class RecoderItem : public engine::Component {
-  public:
+public:
     ENGINE_COMPONENT(RecoderItem)
 
     static constexpr const char* CASH = "Cash";

@@ -17,7 +17,7 @@ class Label;
 }  // namespace engine
 
 class RedEnvelopeBorder : public VexFramework::DialogBase {
-  public:
+public:
     ENGINE_COMPONENT(RedEnvelopeBorder)
 
     // Parts of the template, below the dialog's root.
@@ -51,7 +51,7 @@ class RedEnvelopeBorder : public VexFramework::DialogBase {
     // the dialog. The argument is not read: the balance may have grown meanwhile.
     static engine::Routine DelayUpload(int32_t cashCount);
 
-  private:
+private:
     engine::Routine ShowBtnClose();
     // The reward of a watched video for the showing `showing`.
     void OnVideo(uint32_t showing);

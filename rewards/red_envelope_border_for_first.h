@@ -7,7 +7,7 @@
 #include "framework/dialog_base.h"
 
 class RedEnvelopeBorderForFirst : public VexFramework::DialogBase {
-  public:
+public:
     ENGINE_COMPONENT(RedEnvelopeBorderForFirst)
 
     static constexpr const char* CARD = "Card";
@@ -18,6 +18,6 @@ class RedEnvelopeBorderForFirst : public VexFramework::DialogBase {
     void OnEnableProc() override { _paid = false; }
     void Get();
 
-  private:
+private:
     bool _paid = false;  // a second tap during the closing animation pays nothing
 };

@@ -1,7 +1,5 @@
 #include "rewards/red_packet_border_ui.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -11,6 +9,7 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/dialog_manager.h"
 #include "framework/game_tips.h"
+#include "framework/list_rows.h"
 #include "framework/update_manager.h"
 #include "framework/template_parts.h"
 #include "player/red_pack_manager.h"
@@ -91,19 +90,13 @@ void RedPacketBorderUI::AddItem(int32_t index) {
 
 void RedPacketBorderUI::LayOutRows() {
     engine::RectTransform* parent = content.Get();
-    if (!parent || packetItems.empty()) return;
-    // Rows stack from the top of the list area; a long tier list is drawn smaller so that it fits.
-    const float height = parent->LocalRect().Height();
-    const float step = std::min(ROW_STEP, height / static_cast<float>(packetItems.size()));
-    const float scale = step / ROW_STEP;
-    for (size_t i = 0; i < packetItems.size(); ++i) {
-        RedPacketItem* row = packetItems[i].Get();
-        if (!row) continue;
-        auto* rect = dynamic_cast<engine::RectTransform*>(row->GetTransform());
-        if (!rect) continue;
-        rect->SetAnchoredPosition({0, height / 2 - step * (static_cast<float>(i) + 0.5f)});
-        rect->SetLocalScale({scale, scale, 1});
-    }
+    if (!parent) return;
+    // Rows stack from the top of the list; a list longer than the screen scrolls.
+    VexFramework::SetListLength(*parent, packetItems.size(), ROW_STEP);
+    for (size_t i = 0; i < packetItems.size(); ++i)
+        if (RedPacketItem* row = packetItems[i].Get())
+            if (auto* rect = dynamic_cast<engine::RectTransform*>(row->GetTransform()))
+                VexFramework::PlaceListRow(*parent, *rect, i, ROW_STEP);
 }
 
 void RedPacketBorderUI::OnEnableProc() {

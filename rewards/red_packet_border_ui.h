@@ -22,19 +22,19 @@ class SkeletonGraphic;
 class RedPacketItem;
 
 class RedPacketBorderUI : public VexFramework::DialogBase {
-  public:
+public:
     ENGINE_COMPONENT(RedPacketBorderUI)
 
     // Parts of the template, below the dialog's root.
     static constexpr const char* ITEM = "ItemTemplate";
-    static constexpr const char* CONTENT = "Content";
+    static constexpr const char* CONTENT = "List/Content";  // the scrolling list's content
     static constexpr const char* MONEY = "Top/Balance/Money";
     static constexpr const char* SCORE = "Top/Score/Value";
     static constexpr const char* CASH_ANIM = "Top/CashAnim";
     static constexpr const char* CLOSE = "Top/Close";
     static constexpr const char* RECORDS = "Top/Records";
     static constexpr const char* RULES = "Top/Rules";
-    static constexpr const char* EMPTY = "Content/Empty";
+    static constexpr const char* EMPTY = "List/Empty";
     // The rows are made once a run; without tiers then there is nothing to withdraw until the next run.
     static constexpr const char* NO_TIERS_TOAST = "网络异常，提现档位未获取";
 
@@ -61,7 +61,7 @@ class RedPacketBorderUI : public VexFramework::DialogBase {
     void OnClickRuleBtn();
     void ShowGetCashAnim();
 
-  private:
+private:
     void LayOutRows();
     // With no rows: the notice that the tiers are missing, and the toast.
     void ShowNoTiers();

@@ -18,7 +18,7 @@ class Slider;
 }  // namespace engine
 
 class RedPacketItem : public engine::Component {
-  public:
+public:
     ENGINE_COMPONENT(RedPacketItem)
 
     // Parts of the row template, below the row's root.
@@ -69,6 +69,6 @@ class RedPacketItem : public engine::Component {
     // The one shown: "get", "gray" or "done" (for the harness and the tests).
     std::string ButtonShown() const;
 
-  private:
+private:
     void BindButton(const engine::Ref<engine::Button>& button);
 };

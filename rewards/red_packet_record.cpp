@@ -1,6 +1,5 @@
 #include "rewards/red_packet_record.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/list_rows.h"
 #include "framework/template_parts.h"
 #include "player/red_pack_manager.h"
 #include "player/user_game_data_manager.h"
@@ -66,10 +66,12 @@ engine::Routine RedPacketRecord::DelayRecord() {
         const RedPackManager* redPacks = RedPackManager::Instance();
         return redPacks && redPacks->RecordInits;
     });
-    if (engine::RectTransform* parent = content.Get())
+    if (engine::RectTransform* parent = content.Get()) {
         for (engine::Transform* child : parent->Children()) engine::Destroy(child->GetGameObject());
+        VexFramework::SetListLength(*parent, 0, ROW_STEP);
+    }
     const RedPackManager* redPacks = RedPackManager::Instance();
-    const size_t count = redPacks ? std::min(redPacks->recordDatas.size(), static_cast<size_t>(MAX_ROWS)) : 0;
+    const size_t count = redPacks ? redPacks->recordDatas.size() : 0;
     for (size_t i = 0; i < count; ++i) AddItem(static_cast<int32_t>(i));
     if (engine::Label* empty = _empty.Get()) empty->GetGameObject()->SetActive(count == 0);
 }
@@ -83,8 +85,7 @@ void RedPacketRecord::AddItem(int32_t index) {
     object->SetName("Record" + std::to_string(index));
     object->SetActive(true);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(row->GetTransform()))
-        rect->SetAnchoredPosition(
-            {0, parent->SizeDelta().y / 2 - ROW_STEP * (static_cast<float>(index) + 0.5f)});
+        VexFramework::PlaceListRow(*parent, *rect, static_cast<size_t>(index), ROW_STEP);
     row->GetTransform()->SetLocalScale(engine::Vec3::One());
     row->Inits(index);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The withdrawal records: the player's names and ids, and one row per past withdrawal. The records
-// are asked for at every showing and the rows rebuilt when they arrive; with no answer the old rows
-// stay until the dialog is hidden.
+// The withdrawal records: the player's names and ids, and one row per past withdrawal in a scrolling
+// list. The records are asked for at every showing and the rows rebuilt when they arrive; with no
+// answer the old rows stay.
 
 #include <cstdint>
 
@@ -17,11 +17,11 @@ class RectTransform;
 class RecoderItem;
 
 class RedPacketRecord : public VexFramework::DialogBase {
-  public:
+public:
     ENGINE_COMPONENT(RedPacketRecord)
 
     static constexpr const char* ITEM = "Card/ItemTemplate";
-    static constexpr const char* CONTENT = "Card/Content";
+    static constexpr const char* CONTENT = "Card/List/Content";  // the scrolling list's content
     static constexpr const char* NICK_NAME = "Card/Info/NickName";
     static constexpr const char* PID = "Card/Info/Pid";
     static constexpr const char* PLAYER_ID = "Card/Info/PlayerId";
@@ -29,8 +29,8 @@ class RedPacketRecord : public VexFramework::DialogBase {
     static constexpr const char* CLOSE = "Card/Close";
 
     static constexpr float ROW_STEP = 84;
-    // What the card's list area holds; older records past it are not shown.
-    static constexpr int32_t MAX_ROWS = 8;
+    // What the card's list shows without scrolling.
+    static constexpr int32_t VISIBLE_ROWS = 8;
 
     engine::Ref<RecoderItem> recoderItem;
     engine::Ref<engine::RectTransform> content;
@@ -49,7 +49,7 @@ class RedPacketRecord : public VexFramework::DialogBase {
     bool IsWaiting() const { return _recordCor.IsRunning(); }
     int32_t RowCount() const;
 
-  private:
+private:
     engine::RoutineHandle _recordCor;
     engine::Ref<engine::Label> _empty;
 };

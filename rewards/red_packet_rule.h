@@ -8,7 +8,7 @@
 #include "framework/dialog_base.h"
 
 class RedPacketRule : public VexFramework::DialogBase {
-  public:
+public:
     ENGINE_COMPONENT(RedPacketRule)
 
     static constexpr const char* TIERS = "Card/Tiers";

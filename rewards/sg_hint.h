@@ -15,7 +15,7 @@ class SkeletonGraphic;
 }  // namespace engine
 
 class SgHint : public VexFramework::SimpleSingleton<SgHint> {
-  public:
+public:
     ENGINE_COMPONENT(SgHint)
     static constexpr float ADD_CASH_FADE_SECONDS = 2;
     static constexpr const char* ANIMATION = "animation";

@@ -19,7 +19,7 @@ class Transform;
 }  // namespace engine
 
 class UIPublicManager : public VexFramework::SimpleSingleton<UIPublicManager> {
-  public:
+public:
     ENGINE_COMPONENT(UIPublicManager)
 
     static constexpr const char* EFFECT_TEMPLATE = "RedEnvelope";
@@ -46,6 +46,6 @@ class UIPublicManager : public VexFramework::SimpleSingleton<UIPublicManager> {
     // Yuan with the currency symbol and two decimals: "¥0.35".
     static std::string Currency(double yuan);
 
-  private:
+private:
     engine::Ref<engine::GameObject> _redPack;  // the pack template, looked up once
 };

@@ -152,8 +152,11 @@ void RqServerHelper::OnWithdrawCash(int32_t status, int32_t balance, const std::
             profile->totalCash = balance / 100;
         TrackHelper::GetCash(RedPackManager::curGetLv);
         TrackHelper::CurrentCrushLv(RedPackManager::curGetLv + 1);
-    } else if (status <= -1 && status >= -6) {
-        if (tips) tips->PopTips(REFUSALS[-status - 1]);
+    } else {
+        if (status <= -1 && status >= -6 && tips) tips->PopTips(REFUSALS[-status - 1]);
+        // The screen marked the tier when it asked. Nothing was paid, so the server's own marks are
+        // fetched at once: a refused tier must not read "withdrawn" for the rest of the run.
+        GetPlayerData();
     }
 }
 

@@ -201,6 +201,17 @@ void Runtime::PollWindowEvents() {
                 input->EnqueuePointer(phase, p);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                if (!input || !display || !display->Window()) break;
+                int mx = 0, my = 0, ww = 1, wh = 1;
+                SDL_GetMouseState(&mx, &my);
+                SDL_GetWindowSize(display->Window(), &ww, &wh);
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input->EnqueueWheel({mx * display->PixelWidth() / static_cast<float>(ww),
+                                     my * display->PixelHeight() / static_cast<float>(wh)},
+                                    {-flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+                break;
+            }
             case SDL_KEYDOWN:
                 if (input && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
                     input->EnqueueBack();

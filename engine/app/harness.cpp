@@ -256,7 +256,7 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         }
         return progress();
     }
-    if (name == "press" || name == "move" || name == "release") {
+    if (name == "press" || name == "move" || name == "release" || name == "wheel") {
         const auto x = NumberMember(request, "x", MAX_COORDINATE);
         const auto y = NumberMember(request, "y", MAX_COORDINATE);
         if (!x || !y) return MakeError(name + " needs numbers \"x\" and \"y\" (at most 1e7 either way)");
@@ -271,6 +271,16 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
             screen = {p.x, p.y};
         } else if (*space != "screen") {
             return MakeError("space is \"world\" or \"screen\"");
+        }
+        if (name == "wheel") {
+            // "notches" > 0 turns the wheel towards the user: a list scrolls on.
+            const auto notches = request.contains("notches") ? NumberMember(request, "notches", 100) : 1.0;
+            if (!notches) return MakeError("wheel's \"notches\" is a number from -100 to 100");
+            _runtime.GetEngine().Service<Input>().EnqueueWheel(screen, {0, -static_cast<float>(*notches)});
+            StepFrames(1);
+            Json answer = progress();
+            answer["screen"] = {screen.x, screen.y};
+            return answer;
         }
         const PointerPhase phase = name == "press" ? PointerPhase::Press
                                    : name == "move" ? PointerPhase::Move

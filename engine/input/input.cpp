@@ -20,6 +20,8 @@ Input::~Input() {
 
 void Input::EnqueuePointer(PointerPhase phase, Vec2 screen) { _queue.push_back({phase, screen}); }
 
+void Input::EnqueueWheel(Vec2 screen, Vec2 notches) { _queue.push_back({PointerPhase::Scroll, screen, notches}); }
+
 void Input::EnqueueBack() { _backQueued = true; }
 
 void Input::EnqueueSpace() { _spaceQueued = true; }
@@ -30,7 +32,7 @@ void Input::ApplyQueued() {
     _space = std::exchange(_spaceQueued, false);
     _applying.swap(_queue);
     for (const PointerEvent& event : _applying) {
-        _position = event.screen;
+        if (event.phase != PointerPhase::Scroll) _position = event.screen;
         if (event.phase == PointerPhase::Press) {
             _down = true;
             _held = true;

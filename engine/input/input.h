@@ -9,11 +9,15 @@
 
 namespace engine {
 
-enum class PointerPhase { Press, Move, Release };
+// Scroll is the mouse wheel: it moves nothing and presses nothing.
+enum class PointerPhase { Press, Move, Release, Scroll };
 
 struct PointerEvent {
     PointerPhase phase;
     Vec2 screen;  // pixels of the drawing surface, origin top left
+    // The wheel's notches, in the way the content moves on screen: y > 0 when the content should
+    // move down (the wheel turned away from the user), x > 0 when it should move right.
+    Vec2 wheel{};
 };
 
 class Input {
@@ -24,6 +28,7 @@ public:
     ~Input();
 
     void EnqueuePointer(PointerPhase phase, Vec2 screen);
+    void EnqueueWheel(Vec2 screen, Vec2 notches);
     void EnqueueBack();
     void EnqueueSpace();
 

@@ -9,7 +9,7 @@ namespace engine {
 struct PointerEventData {
     Vec2 position;       // screen pixels, origin top left
     Vec2 pressPosition;  // where the press began
-    Vec2 delta;          // screen pixels moved since the last event
+    Vec2 delta;          // screen pixels moved since the last event; for the wheel, notches (see Input)
 };
 
 class IPointerDownHandler {
@@ -38,6 +38,13 @@ public:
     virtual void OnBeginDrag(const PointerEventData& e) = 0;
     virtual void OnDrag(const PointerEventData& e) = 0;
     virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+
+// The mouse wheel over an element.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& e) = 0;
 };
 
 }  // namespace engine

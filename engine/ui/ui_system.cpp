@@ -166,6 +166,15 @@ bool UiSystem::ScreenCentreOf(GameObject& object, Vec2& out) {
 }
 
 void UiSystem::OnPointer(const PointerEvent& event) {
+    if (event.phase == PointerPhase::Scroll) {
+        // The wheel goes to what is under the pointer, pressed or not, and moves nothing else.
+        if (Graphic* hit = Raycast(event.screen)) {
+            const PointerEventData data{event.screen, event.screen, event.wheel};
+            const Ref<Component> target = FindHandler<IScrollHandler>(hit->GetGameObject());
+            Send<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(data); });
+        }
+        return;
+    }
     PointerEventData data{event.screen, _pressPosition, event.screen - _lastPosition};
     _lastPosition = event.screen;
     switch (event.phase) {
@@ -220,6 +229,7 @@ void UiSystem::OnPointer(const PointerEvent& event) {
             SendToCollider(collider, _colliderTargets, [](IColliderPointerHandler& h) { h.OnMouseUp(); });
             return;
         }
+        case PointerPhase::Scroll: return;
     }
 }
 

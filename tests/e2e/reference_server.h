@@ -14,7 +14,7 @@
 namespace e2e {
 
 class ReferenceServer {
-  public:
+public:
     explicit ReferenceServer(const std::string& db, std::vector<std::string> extra = {}) {
         int out[2];
         if (pipe(out) != 0) return;
@@ -54,7 +54,7 @@ class ReferenceServer {
 
     std::string url;
 
-  private:
+private:
     pid_t _pid = -1;
     FILE* _out = nullptr;
 };

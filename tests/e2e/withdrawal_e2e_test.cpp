@@ -33,7 +33,7 @@ constexpr const char* TIERS = R"({
 constexpr int32_t BALANCE = 50;
 
 class WithdrawalEndToEndTest : public ::testing::Test {
-  protected:
+protected:
     // Steps the game until `done` holds for its state; the server answers in real time.
     template <class F>
     Json StateWhen(e2e::GameSession& game, F done) {
@@ -101,7 +101,7 @@ TEST_F(WithdrawalEndToEndTest, TiersFromTheServerAPaidAndARefusedWithdrawalAndTh
     }
 
     // No WeChat account yet: the press logs in, the bind brings the server's balance.
-    const std::string first = "DialogManager/Canvas/RedPacketBorderUI/Content/Item0/Get";
+    const std::string first = "DialogManager/Canvas/RedPacketBorderUI/List/Content/Item0/Get";
     game.Send({{"cmd", "tap"}, {"path", first}});
     state = StateWhen(game, [](const Json& s) {
         return !s["profile"].value("openId", std::string()).empty() && Screen(s)["balance"] == "0.50";
@@ -113,11 +113,14 @@ TEST_F(WithdrawalEndToEndTest, TiersFromTheServerAPaidAndARefusedWithdrawalAndTh
         game, [](const Json& s) { return Toast(s) == "提现成功!" && Screen(s)["balance"] == "0.20"; });
     EXPECT_EQ(Row(state, 0)["button"], "done");
 
-    game.Send({{"cmd", "tap"}, {"path", "DialogManager/Canvas/RedPacketBorderUI/Content/Item1/Get"}});
+    game.Send({{"cmd", "tap"}, {"path", "DialogManager/Canvas/RedPacketBorderUI/List/Content/Item1/Get"}});
     state = StateWhen(game, [](const Json& s) { return Toast(s) == "余额不足!"; });
     EXPECT_EQ(Screen(state)["balance"], "0.20") << "a refusal leaves the balance";
+    state = StateWhen(game, [](const Json& s) { return Row(s, 1)["button"] != "done"; });
+    EXPECT_EQ(Row(state, 1)["button"], "get") << "the server's marks replace the one set on asking";
+    EXPECT_EQ(Row(state, 0)["button"], "done");
 
-    game.Send({{"cmd", "tap"}, {"path", "DialogManager/Canvas/RedPacketBorderUI/Content/Item2/Get"}});
+    game.Send({{"cmd", "tap"}, {"path", "DialogManager/Canvas/RedPacketBorderUI/List/Content/Item2/Get"}});
     state = StateWhen(game, [](const Json& s) { return Toast(s) == "登录天数不足9天"; });
     EXPECT_EQ(Row(state, 2)["button"], "get") << "refused before any request";
 

@@ -45,7 +45,7 @@ using VexFramework::TimeManager;
 const DateTime NOON{2026, 6, 1, 12, 0, 0};
 
 class RedEnvelopeTest : public testsupport::RuntimeFixture {
-  protected:
+protected:
     void SetUp() override {
         BootOnGameAssets();
         TimeManager::SetNow(NOON);

@@ -12,7 +12,10 @@
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/slider.h"
 #include "framework/game_tips.h"
@@ -33,7 +36,7 @@
 namespace {
 
 class WithdrawalTest : public testsupport::RuntimeFixture {
-  protected:
+protected:
     void SetUp() override {
         BootOnGameAssets();
         // Requests leave but nothing answers: the tests put the answers in place themselves.
@@ -183,6 +186,34 @@ TEST_F(WithdrawalTest, WithoutTiersTheScreenSaysSoAndStaysUsable) {
     Frames(2);
     EXPECT_NE(Shown<RedPacketRecord>(), nullptr);
     EXPECT_TRUE(screen->packetItems.empty());
+}
+
+TEST_F(WithdrawalTest, ALongTierListScrollsToItsLastRowAtFullSize) {
+    std::vector<WithdrawConfig> tiers;
+    for (int i = 0; i < 12; ++i) tiers.push_back(Tier(std::to_string(i + 1).c_str(), 0));
+    SetTiers(tiers);
+    RedPacketBorderUI* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->packetItems.size(), 12u);
+    RedPacketItem* last = screen->packetItems.back().Get();
+    engine::Transform* lastGet =
+        last->GetTransform()->Find(last->ButtonShown() == "get" ? RedPacketItem::GET : RedPacketItem::GRAY);
+    ASSERT_NE(lastGet, nullptr);
+    EXPECT_FLOAT_EQ(last->GetTransform()->LocalScale().x, 1) << "rows keep their size";
+    auto clickAtLastGet = [&] {
+        auto* canvas = screen->GetGameObject()->GetComponentInParent<engine::Canvas>();
+        const auto* rect = dynamic_cast<engine::RectTransform*>(lastGet);
+        const engine::Vec2 centre = engine::UiSystem::ScreenRectOf(*canvas, *rect).Center();
+        engine::Component* target = Engine().Service<engine::UiSystem>().ClickTargetAt(centre);
+        return target && target->GetTransform() == lastGet;
+    };
+    EXPECT_FALSE(clickAtLastGet()) << "below the list's end, clipped";
+
+    auto* view = screen->content->GetTransform()->Parent()->GetGameObject()->GetComponent<engine::ScrollView>();
+    ASSERT_NE(view, nullptr);
+    view->SetNormalizedPosition(1);
+    Frames(1);
+    EXPECT_TRUE(clickAtLastGet());
 }
 
 TEST_F(WithdrawalTest, GetToastsTheFirstShortLimitAndSendsNothing) {

@@ -25,7 +25,7 @@ using engine::Json;
 using VexFramework::TrackingManager;
 
 class TrackingTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         _runtime = std::make_unique<testsupport::HeadlessRuntime>(_folder.PathOf("data"));
         ASSERT_TRUE(_runtime->booted);

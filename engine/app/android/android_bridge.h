@@ -21,7 +21,7 @@ namespace engine {
 inline constexpr char ANDROID_PLAYER_CLASS[] = "com.vex.engine.GamePlayer";
 
 class AndroidBridge : public PlatformPlugin {
-  public:
+public:
     // `playerClass` by its dotted name. Call on a thread that can see the app's classes.
     AndroidBridge(JavaVM* vm, std::string_view playerClass);
     ~AndroidBridge() override;
@@ -44,7 +44,7 @@ class AndroidBridge : public PlatformPlugin {
     // Whether a class loader was found; without one every call fails.
     bool HasClassLoader() const { return _classLoader != nullptr; }
 
-  private:
+private:
     // The method's return type as a JNI signature letter: 'V', 'Z', or 'S' for a String.
     PluginStatus CallStaticAs(char returns, std::string_view className, std::string_view method,
                               PluginArgs args, std::optional<std::string>* text, bool* flag);

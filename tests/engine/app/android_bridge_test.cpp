@@ -121,7 +121,7 @@ JNINativeMethod Native(const char* name, const char* signature, void* function) 
 }
 
 class JvmEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         std::string classPath = "-Djava.class.path=" ANDROID_BRIDGE_LAUNCHER_CLASSES;
         std::string checks = "-Xcheck:jni", signals = "-Xrs", hook = "vfprintf";
@@ -185,7 +185,7 @@ std::string Answer(PlatformPlugin& plugin, std::string_view className, std::stri
 }
 
 class AdReceiver : public Component, public MessageReceiver {
-  public:
+public:
     ENGINE_COMPONENT(AdReceiver)
     bool ReceiveMessage(std::string_view method, std::string_view argument) override {
         received.push_back(std::string(method) + "(" + std::string(argument) + ")");
@@ -195,7 +195,7 @@ class AdReceiver : public Component, public MessageReceiver {
 };
 
 class AndroidBridgeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_NE(theVm, nullptr) << "the JVM did not start";
         bridge = MakeBridge(ANDROID_PLAYER_CLASS);

@@ -119,5 +119,41 @@ TEST_F(RoutingTest, DragInsideScrollViewScrollsAndCancelsTheClick) {
     EXPECT_EQ(itemClicks, 0);
 }
 
+TEST_F(RoutingTest, AVerticalListScrollsByDragAndWheelWithinItsEnds) {
+    // A 400 × 300 viewport at the screen centre over a 1000-unit-tall list hanging from its top.
+    RectTransform* viewRect = RectTransform::Create("list", canvas->GetTransform());
+    viewRect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    viewRect->GetGameObject()->AddComponent<Image>();
+    auto* view = viewRect->GetGameObject()->AddComponent<ScrollView>();
+    view->axis = ScrollView::Axis::Vertical;
+    view->inertia = false;
+    RectTransform* content = RectTransform::Create("content", viewRect);
+    content->Place({0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 1000});
+    view->content = content;
+    ASSERT_FLOAT_EQ(view->ScrollRange(), 700);
+
+    // A finger moving up by 140 pixels shows what lies below.
+    Pointer(PointerPhase::Press, {360, 700});
+    Pointer(PointerPhase::Move, {360, 630});
+    Pointer(PointerPhase::Move, {360, 560});
+    Pointer(PointerPhase::Release, {360, 560});
+    EXPECT_NEAR(content->AnchoredPosition().y, 140, 1e-3);
+    EXPECT_NEAR(view->NormalizedPosition(), 140.0f / 700, 1e-3);
+
+    auto wheel = [&](Vec2 at, float notches) {
+        engine.Service<Input>().EnqueueWheel(at, {0, notches});
+        Frame();
+    };
+    wheel({360, 640}, -1);  // towards the user: on by one step
+    EXPECT_NEAR(content->AnchoredPosition().y, 140 + view->wheelStep, 1e-3);
+    wheel({360, 640}, 3);  // away: back, and no further than the top
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0);
+    wheel({360, 640}, -100);
+    EXPECT_FLOAT_EQ(view->NormalizedPosition(), 1) << "the end holds";
+    wheel({20, 100}, 5);  // not over the list: nothing moves
+    EXPECT_FLOAT_EQ(view->NormalizedPosition(), 1);
+    EXPECT_FALSE(Input::PointerHeld()) << "the wheel presses nothing";
+}
+
 }  // namespace
 }  // namespace engine
