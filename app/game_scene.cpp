@@ -4,6 +4,7 @@
 
 #include "app/game_hud.h"
 #include "app/game_templates.h"
+#include "app/settings_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -31,21 +32,6 @@ constexpr Vec3 BOARD_CENTRE{0, 0.35f, 0};
 constexpr float TRAY_Y = -4.25f;  // the lowest block of a tall piece stays clear of the banner
 constexpr float SLOT_SPACING = 2.3f;
 
-void BuildCamera(Transform* root) {
-    GameObject* camera = GameObject::Create("Main Camera", root);
-    camera->AddComponent<Camera>();
-    camera->AddComponent<VexFramework::AdaptationCamera2D>();
-    GameObject* background = GameObject::Create("Background", root);
-    auto* backgroundSprite = background->AddComponent<SpriteRenderer>();
-    backgroundSprite->sprite = Sprite::Load("sprites/background.svg");
-    backgroundSprite->sortingOrder = -100;
-    // The background fills the view on any screen shape, once the camera has adapted.
-    camera->SetActive(false);
-    camera->AddComponent<VexFramework::SpriteAdapter>()->Members.push_back(
-        {backgroundSprite, VexFramework::EFillModel::Full});
-    camera->SetActive(true);
-}
-
 Transform* BuildBoardPanel(Transform* root) {
     GameObject* board = GameObject::Create("Board", root);
     board->GetTransform()->SetLocalPosition(BOARD_CENTRE);
@@ -56,6 +42,21 @@ Transform* BuildBoardPanel(Transform* root) {
 }
 
 }  // namespace
+
+void BuildCamera(Transform* root, const char* background) {
+    GameObject* camera = GameObject::Create("Main Camera", root);
+    camera->AddComponent<Camera>();
+    camera->AddComponent<VexFramework::AdaptationCamera2D>();
+    GameObject* backdrop = GameObject::Create("Background", root);
+    auto* backgroundSprite = backdrop->AddComponent<SpriteRenderer>();
+    backgroundSprite->sprite = Sprite::Load(background);
+    backgroundSprite->sortingOrder = -100;
+    // The background fills the view on any screen shape, once the camera has adapted.
+    camera->SetActive(false);
+    camera->AddComponent<VexFramework::SpriteAdapter>()->Members.push_back(
+        {backgroundSprite, VexFramework::EFillModel::Full});
+    camera->SetActive(true);
+}
 
 GameField* BuildBoard(Transform* root) {
     Transform* boardField = BuildBoardPanel(root);
@@ -83,7 +84,7 @@ namespace {
 void BuildScene() {
     GameObject* scene = GameObject::Create("Game");
     Transform* root = scene->GetTransform();
-    BuildCamera(root);
+    BuildCamera(root, "sprites/background.svg");
     BuildBoard(root);
     BuildGameHud();
     GameObject::Create("GameDataManager", root)->AddComponent<GameDataManager>();
@@ -96,6 +97,7 @@ void BuildScene() {
 
 void RegisterGameScene() {
     RegisterGameTemplates();
+    RegisterSettingsTemplates();
     RewardDialogs::Register();
     Engine::Current()->scenes.AddScene(GAME_SCENE, BuildScene);
 }

@@ -11,7 +11,11 @@ namespace game_app {
 
 inline constexpr const char* GAME_SCENE = "Game";
 
+// The game scene, with the templates of its HUD, dialogs and board, at the next build position.
 void RegisterGameScene();
+
+// The main camera (adapted to the screen) and a background sprite under `root` filling any view.
+void BuildCamera(engine::Transform* root, const char* background);
 
 // The board, its squares' parent and the three tray slots under `root`, with the board component
 // wired to them and to the templates (registered by RegisterGameTemplates).

@@ -10,7 +10,8 @@
 
 #include "app/ad_harness.h"
 #include "app/game_harness.h"
-#include "app/game_scene.h"
+#include "app/launch_harness.h"
+#include "app/launch_scenes.h"
 #include "app/withdrawal_harness.h"
 #include "desktop/desktop_ad_settings.h"
 #include "desktop/desktop_plugin.h"
@@ -91,10 +92,12 @@ int main(int argc, char** argv) {
     game_app::RegisterGameHarness();
     game_app::RegisterAdHarness();
     game_app::RegisterWithdrawalHarness();
-    game_app::RegisterGameScene();
+    game_app::RegisterLaunchHarness();
+    game_app::RegisterScenes();
     // The desktop answers for the device's plug-in, so every advertisement shows where it would.
     engine::PlatformPlugin::Install(std::make_unique<DesktopPlugin>(game.ads));
-    // The entry mode of the game scene comes from the command line until the login scene sets it.
+    // The entry mode of the game scene comes from the command line (0 unless given) until the login
+    // scene sets it.
     GameManager::curStageId = game.entry;
     using engine::StartupStage;
     engine::Application::AddStartupHook(StartupStage::BeforeFirstScene, [] {

@@ -3,8 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/skeleton_graphic.h"
+#include "framework/dialog_pop_animation.h"
 
 namespace game_app::ui {
 using namespace engine;
@@ -31,6 +33,29 @@ void AddCaption(SkeletonGraphic* skeleton, const char* part, std::string text, V
     Transform* holder = skeleton->FindPart(part);
     if (!holder) holder = skeleton->GetTransform();
     AddText(Node("Text", holder, {0, 0.04f}, size), std::move(text), fontSize);
+}
+
+RectTransform* AddLabelledButton(const char* name, Transform* parent, Vec2 at, Vec2 size, const char* sprite,
+                                 const char* text, float fontSize, Color color) {
+    RectTransform* button = Node(name, parent, at, size);
+    AddImage(button, sprite, true);
+    button->GetGameObject()->AddComponent<Button>();
+    if (text && *text) AddText(Node("Label", button, {0, 3}, {size.x - 10, fontSize + 10}), text, fontSize, color);
+    return button;
+}
+
+RectTransform* BuildDialogCard(GameObject& root, const char* sprite, Vec2 size, const char* title, Vec2 at) {
+    constexpr float DIM_ALPHA = 0.6f;
+    auto* rootRect = dynamic_cast<RectTransform*>(root.GetTransform());
+    if (rootRect) rootRect->Fill();
+    AddImage(rootRect, nullptr, true)->color = Color{0, 0, 0, DIM_ALPHA};
+    RectTransform* card = Node("Card", root.GetTransform(), at, size);
+    AddImage(card, sprite, true);
+    AddText(Node("Title", card, {0, size.y / 2 - 58}, {500, 70}), title, 44);
+    AddLabelledButton("Close", card, {size.x / 2 - 46, size.y / 2 - 56}, {64, 64}, "sprites/dialog_close.svg", "",
+                      10);
+    VexFramework::DialogPopAnimation::Install(root, card);
+    return card;
 }
 
 }  // namespace game_app::ui

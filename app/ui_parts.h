@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class SkeletonGraphic;
 class Transform;
@@ -35,6 +36,16 @@ T* AddText(engine::RectTransform* rect, std::string text, float size, engine::Co
 // A skeleton built at once (its object is active), so that a caption can ride on one of its parts.
 engine::SkeletonGraphic* AddSkeleton(const std::string& name, engine::Transform* parent, engine::Vec2 at,
                                      const char* path);
+// A button of `size` at `at` drawn with `sprite`, its text centred on it (nothing when `text` is empty).
+engine::RectTransform* AddLabelledButton(const char* name, engine::Transform* parent, engine::Vec2 at,
+                                         engine::Vec2 size, const char* sprite, const char* text, float fontSize,
+                                         engine::Color color = engine::Color::White());
+// A dialog's frame: the root stretched over the screen and dimmed (it takes the touches meant for
+// what is behind), the card of `size` with `sprite` at `at`, its title in the header band and the
+// close cross at its top right; the pop animation opens and closes the card.
+engine::RectTransform* BuildDialogCard(engine::GameObject& root, const char* sprite, engine::Vec2 size,
+                                       const char* title, engine::Vec2 at = {0, 0});
+
 // A caption on a skeleton part; part units are world units (100 canvas units).
 void AddCaption(engine::SkeletonGraphic* skeleton, const char* part, std::string text, engine::Vec2 size,
                 float fontSize);

@@ -9,7 +9,6 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/slider.h"
-#include "framework/dialog_pop_animation.h"
 #include "framework/template_library.h"
 #include "rewards/recoder_item.h"
 #include "rewards/red_packet_border_ui.h"
@@ -26,7 +25,6 @@ const Color SCREEN = Color::Hex(0x1E2150);
 const Color CAPTION = Color::Hex(0xB9BEE8);
 const Color GOLD = Color::Hex(0xFFD36A);
 const Color CREAM = Color::Hex(0xFFE7B0);
-constexpr float DIM_ALPHA = 0.6f;
 constexpr float TOP_HEIGHT = 430;
 constexpr float BOTTOM_MARGIN = 70;
 
@@ -40,15 +38,6 @@ RectTransform* AddScrollingList(RectTransform* list) {
     content->Place({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
     view->contentPath = "Content";
     return content;
-}
-
-RectTransform* AddButton(const char* name, Transform* parent, Vec2 at, Vec2 size, const char* sprite,
-                         const char* text, float fontSize, Color color = Color::White()) {
-    RectTransform* button = Node(name, parent, at, size);
-    AddImage(button, sprite, true);
-    button->GetGameObject()->AddComponent<Button>();
-    AddText(Node("Label", button, {0, 3}, {size.x - 10, fontSize + 10}), text, fontSize, color);
-    return button;
 }
 
 Label* AddLeftText(RectTransform* rect, std::string text, float size, Color color) {
@@ -80,8 +69,8 @@ void BuildTierRow(RectTransform* row) {
     AddText(Node(RedPacketItem::FIRST_CAPTION, row, {-65, -34}, {150, 28}), "", 19, CAPTION);
     AddText(Node(RedPacketItem::SECOND_CAPTION, row, {85, -34}, {150, 28}), "", 19, CAPTION);
 
-    AddButton(RedPacketItem::GET, row, {252, 0}, {150, 70}, "sprites/dialog_button_red.svg", "提现", 30);
-    RectTransform* gray = AddButton(RedPacketItem::GRAY, row, {252, 0}, {150, 70},
+    AddLabelledButton(RedPacketItem::GET, row, {252, 0}, {150, 70}, "sprites/dialog_button_red.svg", "提现", 30);
+    RectTransform* gray = AddLabelledButton(RedPacketItem::GRAY, row, {252, 0}, {150, 70},
                                     "sprites/dialog_button_gray.svg", "提现", 30, CAPTION);
     gray->GetGameObject()->SetActive(false);
     RectTransform* stamp = Node(RedPacketItem::IS_GET, row, {252, 0}, {116, 116});
@@ -100,7 +89,7 @@ void BuildWithdrawal(GameObject& root) {
     RectTransform* top = RectTransform::Create("Top", root.GetTransform());
     top->Place({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TOP_HEIGHT});
     AddText(Node("Title", top, {0, 178}, {300, 60}), "提现", 44);
-    AddButton("Close", top, {-312, 178}, {64, 64}, "sprites/dialog_close.svg", "", 10);
+    AddLabelledButton("Close", top, {-312, 178}, {64, 64}, "sprites/dialog_close.svg", "", 10);
     RectTransform* card = Node("Card", top, {0, -30}, {680, 330});
     AddImage(card, "sprites/withdraw_header.svg");
     RectTransform* balance = Node("Balance", top, {0, 54}, {600, 150});
@@ -110,8 +99,8 @@ void BuildWithdrawal(GameObject& root) {
     AddText(Node("Caption", score, {-60, 0}, {160, 36}), "累计得分", 26, CREAM);
     Label* value = AddLeftText(Node("Value", score, {100, 0}, {200, 40}), "0", 30, Color::White());
     (void)value;
-    AddButton("Records", top, {-150, -136}, {240, 64}, "sprites/withdraw_tab.svg", "提现记录", 28, CREAM);
-    AddButton("Rules", top, {150, -136}, {240, 64}, "sprites/withdraw_tab.svg", "提现规则", 28, CREAM);
+    AddLabelledButton("Records", top, {-150, -136}, {240, 64}, "sprites/withdraw_tab.svg", "提现记录", 28, CREAM);
+    AddLabelledButton("Rules", top, {150, -136}, {240, 64}, "sprites/withdraw_tab.svg", "提现规则", 28, CREAM);
     SkeletonGraphic* anim = AddSkeleton("CashAnim", top, {0, 40}, "skeletons/withdraw_cash.json");
     anim->GetGameObject()->SetActive(false);
 
@@ -132,16 +121,7 @@ void BuildWithdrawal(GameObject& root) {
 }
 
 RectTransform* BuildCard(GameObject& root, Vec2 size, const char* title) {
-    auto* rootRect = dynamic_cast<RectTransform*>(root.GetTransform());
-    if (rootRect) rootRect->Fill();
-    AddImage(rootRect, nullptr, true)->color = Color{0, 0, 0, DIM_ALPHA};
-    RectTransform* card = Node("Card", root.GetTransform(), {0, 0}, size);
-    AddImage(card, "sprites/dialog_card_pass.svg", true);
-    AddText(Node("Title", card, {0, size.y / 2 - 62}, {500, 70}), title, 44);
-    AddButton("Close", card, {size.x / 2 - 46, size.y / 2 - 58}, {64, 64}, "sprites/dialog_close.svg", "",
-              10);
-    VexFramework::DialogPopAnimation::Install(root, card);
-    return card;
+    return BuildDialogCard(root, "sprites/dialog_card_pass.svg", size, title);
 }
 
 void BuildRecords(GameObject& root) {
@@ -195,7 +175,7 @@ void BuildRules(GameObject& root) {
         AddLeftText(Node("Tier" + std::to_string(i), tiers, {0, y}, {540, 32}), "", 22, CREAM);
         y -= 38;
     }
-    RectTransform* ok = AddButton("Ok", card, {0, -size.y / 2 + 80}, {300, 88},
+    RectTransform* ok = AddLabelledButton("Ok", card, {0, -size.y / 2 + 80}, {300, 88},
                                   "sprites/dialog_button_green.svg", "我知道了", 34);
     (void)ok;
     root.AddComponent<RedPacketRule>();

@@ -28,6 +28,8 @@
 #include "framework/game_tips.h"
 #include "game/game_manager.h"
 #include "game/red_envelope.h"
+#include "game/setting_border_ui.h"
+#include "framework/dialog_manager.h"
 #include "puzzle/game_save_data_manager.h"
 #include "services/ad_manager.h"
 #include "services/sound_manager.h"
@@ -425,10 +427,9 @@ void GameUIManager::FlyRefillIcon() {
 }
 
 void GameUIManager::OnSetting() {
+    if (VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance())
+        dialogs->ShowDialog<SettingBorderUI>();
     SoundManager::Play(SoundType::btn);
-    // NOTE: the settings dialog comes with the launch and login screens; its button already shows
-    // the interstitial the way the dialog will.
-    engine::Log::Info("hud: settings");
     if (AdManager* ads = AdManager::Instance()) ads->ShowOptimizedInter("SettingButton");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game binary headless on a script and collects its JSON answers, one per line.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -26,8 +27,11 @@ inline GameRun RunGame(const std::vector<std::string>& lines, const std::filesys
         std::ofstream out(script);
         for (const auto& line : lines) out << line << "\n";
     }
+    // Straight into the game unless the test picks a scene (a fresh folder would start at the login).
+    const std::string scene = args.find("--scene") == std::string::npos ? " --scene Game" : "";
     const std::string command = std::string(BLOCKPUZZLE_BINARY) + " --headless --seed 7 --data-dir '" +
-                                dataDir.string() + "' --script '" + script.string() + "' " + args + " 2>/dev/null";
+                                dataDir.string() + "' --script '" + script.string() + "'" + scene + " " + args +
+                                " 2>/dev/null";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -71,6 +75,7 @@ public:
             close(fromGame[0]);
             std::vector<std::string> all = {BLOCKPUZZLE_BINARY, "--headless", "--seed", "7", "--data-dir", dataDir.string(),
                                             "--script", "-"};
+            if (std::find(args.begin(), args.end(), "--scene") == args.end()) all.insert(all.end(), {"--scene", "Game"});
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
             for (auto& a : all) argv.push_back(a.data());

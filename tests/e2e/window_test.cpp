@@ -87,7 +87,7 @@ public:
             std::ofstream script(dir / "script.jsonl");
             for (const auto& line : lines) script << line << "\n";
         }
-        _game = popen((env + BLOCKPUZZLE_BINARY + " " + args + " --seed 3 --data-dir '" + dir.string() +
+        _game = popen((env + BLOCKPUZZLE_BINARY + " " + args + " --scene Game --seed 3 --data-dir '" + dir.string() +
                        "' --script '" + (dir / "script.jsonl").string() + "' 2>/dev/null")
                           .c_str(),
                       "r");
