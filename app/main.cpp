@@ -11,6 +11,7 @@
 #include "app/ad_harness.h"
 #include "app/game_harness.h"
 #include "app/launch_harness.h"
+#include "app/game_scene.h"
 #include "app/launch_scenes.h"
 #include "app/withdrawal_harness.h"
 #include "desktop/desktop_ad_settings.h"
@@ -32,6 +33,7 @@ namespace {
 
 struct GameOptions {
     int entry = 0;       // entry mode of the game scene
+    bool entryGiven = false;
     std::string server;  // the game server's endpoint, over the configuration's
     DesktopAdSettings ads;
 };
@@ -41,6 +43,7 @@ engine::CommandLine GameCommandLine(GameOptions& game) {
     engine::CommandLine commandLine({"blockpuzzle"});
     commandLine.AddOption({"--entry", "N", "entry mode of the game scene (0 direct, 1 start button, -1 scripted)",
                            [&game](const std::string& v) {
+                               game.entryGiven = true;
                                const char* end = v.data() + v.size();
                                auto [ptr, ec] = std::from_chars(v.data(), end, game.entry);
                                return ec == std::errc() && ptr == end;
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
     if (game.server.empty())
         if (const char* env = std::getenv("BLOCKPUZZLE_SERVER"); env && *env) game.server = env;
     VexFramework::RqServerManager::serverUrl = game.server;
+    // An entry mode is the game scene's: given one, the run starts there (unless --scene says otherwise).
+    if (game.entryGiven && parsed.options.scene.empty()) parsed.options.scene = game_app::GAME_SCENE;
     engine::Resources::Init(argc > 0 ? argv[0] : "", parsed.options.identity.name);
     engine::Runtime runtime(parsed.options);
     if (!runtime.Boot()) return 1;

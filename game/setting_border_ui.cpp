@@ -44,6 +44,14 @@ void SaveProfile() {
 
 }  // namespace
 
+std::string SettingBorderUI::PlayerIdText() {
+    std::string pid = VexFramework::PlatformManager::GetPid().value_or("");
+    if (!pid.empty()) return pid;
+    // Off a device there is no platform id: the game server's id is what support would ask for.
+    const UserGameDataManager* profile = UserGameDataManager::Instance();
+    return profile && profile->data.playerId != 0 ? std::to_string(profile->data.playerId) : "—";
+}
+
 void SettingBorderUI::AwakeProc() {
     musicOn = VexFramework::FindPartObject(*this, std::string(MUSIC) + "/Switch/On");
     voiceOn = VexFramework::FindPartObject(*this, std::string(VOICE) + "/Switch/On");
@@ -81,7 +89,7 @@ void SettingBorderUI::OnEnableProc() {
     const SoundManager* sound = SoundManager::Instance();
     ShowSwitch(musicOn, txtMusic, !sound || sound->IsTurnOnMusic());
     ShowSwitch(voiceOn, txtVoice, !sound || sound->IsTurnOnSound());
-    if (engine::Label* id = txtId.Get()) id->SetText(VexFramework::PlatformManager::GetPid().value_or(""));
+    if (engine::Label* id = txtId.Get()) id->SetText(PlayerIdText());
     if (engine::Label* version = txtVersion.Get())
         version->SetText(VexFramework::PlatformManager::GetVersionName().value_or(""));
     SetCloseListener(nullptr);

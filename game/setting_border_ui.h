@@ -2,6 +2,8 @@
 // The settings dialog: music and sound switches, the player id and the version, restart, the
 // drag-habit dialog, the two legal pages, and two test actions that show only off a phone.
 
+#include <string>
+
 #include "engine/core/ref.h"
 #include "framework/dialog_base.h"
 
@@ -35,6 +37,9 @@ public:
     engine::Ref<engine::RichTextLabel> txtMusic, txtVoice;
     engine::Ref<engine::Label> txtId, txtVersion;
     engine::Ref<engine::GameObject> btmTest;
+
+    // The platform's player id; without one (off a device) the game server's.
+    static std::string PlayerIdText();
 
     void AwakeProc() override;
     void OnEnableProc() override;
