@@ -5,13 +5,18 @@
 #include <string>
 
 #include "engine/app/harness.h"
+#include "engine/core/game_object.h"
 #include "engine/core/json.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "framework/record_archive.h"
+#include "game/course.h"
+#include "game/course_manager.h"
 #include "game/game_data_manager.h"
+#include "game/game_manager.h"
+#include "game/game_ui_manager.h"
 #include "puzzle/game_save_data_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
@@ -64,6 +69,44 @@ Json OfferJson(const GameField& field) {
     return offer;
 }
 
+Json Where(const engine::GameObject* object) {
+    if (!object) return Json();
+    const Vec3 p = object->GetTransform()->Position();
+    return Json::array({p.x, p.y});
+}
+
+// The tutorial: its step, whether it runs, the prompt's parts (world positions), the squares
+// that take a piece, and the refresh button that it hides.
+Json TutorialState(const GameField& field) {
+    const UserGameDataManager* profile = UserGameDataManager::Instance();
+    const CourseManager* manager = CourseManager::Instance();
+    Json tutorial = Json::object();
+    tutorial["step"] = profile ? profile->data.tutorialStep : 0;
+    const bool passed = manager && manager->IsCoursePass(CourseType::FirstPut);
+    tutorial["passed"] = passed;
+    tutorial["running"] = !passed && GameManager::curStageId > 0;
+    int open = 0;
+    for (const auto& ref : field._squares)
+        if (const Square* square = ref.Get(); square && square->isCanPut) ++open;
+    tutorial["openSquares"] = open;
+    const GameUIManager* hud = GameUIManager::inst.Get();
+    const engine::Transform* refresh = hud ? hud->refreshButton.Get() : nullptr;
+    tutorial["refreshButton"] = refresh && refresh->GetGameObject()->ActiveInHierarchy();
+    const Course* course = manager ? manager->course.Get() : nullptr;
+    if (!course) return tutorial;
+    const bool finger = course->FingerShown();
+    tutorial["finger"] = {{"shown", finger}, {"at", finger ? Where(course->finger.Get()) : Json()}};
+    tutorial["light"] = {{"shown", course->LightShown()},
+                         {"at", course->LightShown() ? Where(course->particle.Get()) : Json()}};
+    tutorial["ghost"] = {{"shown", course->GhostShown()},
+                         {"at", course->GhostShown() ? Where(course->sthOnFinger.Get()) : Json()}};
+    if (finger)
+        tutorial["drag"] = {{"from", {course->DragStart().x, course->DragStart().y}},
+                            {"to", {course->DragEnd().x, course->DragEnd().y}},
+                            {"seconds", course->DragSeconds()}};
+    return tutorial;
+}
+
 void AddState(Json& state) {
     state["process"] = std::string(GameProcessName(GameDataManager::gameProcess));
     if (GameSaveDataManager* save = GameSaveDataManager::Instance()) {
@@ -93,6 +136,7 @@ void AddState(Json& state) {
     state["marked"] = marked;
     state["offer"] = OfferJson(*field);
     state["putPos"] = {field->putPos.x, field->putPos.y, field->putPos.z};
+    state["tutorial"] = TutorialState(*field);
 }
 
 Vec2 ToScreen(const engine::Camera& camera, Vec3 world) {

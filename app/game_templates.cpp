@@ -11,7 +11,10 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
 #include "framework/template_library.h"
+#include "game/course.h"
+#include "game/course_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
 #include "puzzle/close_animation.h"
@@ -39,6 +42,10 @@ constexpr int SHADOW_ORDER = 2;
 constexpr int SELECTED_ORDER = 3;
 constexpr int PARTICLE_ORDER = 20;
 constexpr int PUT_DOWN_ORDER = 15;
+// The tutorial: the light under the tray's pieces, the finger over everything (the ghost draws at 10).
+constexpr int COURSE_LIGHT_ORDER = -1;
+constexpr int COURSE_MASK_ORDER = 25;
+constexpr int COURSE_FINGER_ORDER = 30;
 
 SpriteRenderer* AddSprite(GameObject& object, const char* path, int order) {
     auto* renderer = object.AddComponent<SpriteRenderer>();
@@ -103,6 +110,35 @@ void BuildPiece(GameObject& root) {
     piece->upFactor = 0;
 }
 
+// The tutorial's prompt: the finger (its tip at the object's origin), the pulsing light for the
+// tray slot, and the mask and speech bubble that this game's tutorial keeps hidden.
+void BuildCourse(GameObject& root) {
+    GameObject* finger = GameObject::Create(Course::FINGER, root.GetTransform());
+    GameObject* hand = GameObject::Create("Hand", finger->GetTransform());
+    hand->GetTransform()->SetLocalPosition({0.14f, -0.58f, 0});  // the art's fingertip is at (46, 16) of 120 × 150
+    AddSprite(*hand, "sprites/course_finger.svg", COURSE_FINGER_ORDER);
+    finger->SetActive(false);
+    GameObject* light = GameObject::Create(Course::PARTICLE, root.GetTransform());
+    AddSprite(*light, "sprites/course_light.svg", COURSE_LIGHT_ORDER);
+    light->SetActive(false);
+    GameObject* mask = GameObject::Create(Course::MASK, root.GetTransform());
+    mask->GetTransform()->SetLocalScale({20, 30, 1});
+    AddSprite(*mask, "sprites/course_mask.svg", COURSE_MASK_ORDER);
+    mask->SetActive(false);
+    GameObject* bubble = GameObject::Create(Course::BUBBLE, root.GetTransform());
+    AddSprite(*bubble, "sprites/course_bubble.svg", COURSE_FINGER_ORDER);
+    GameObject* desc = GameObject::Create("Desc", bubble->GetTransform());
+    desc->GetTransform()->SetLocalPosition({0, 0.14f, 0});
+    auto* text = desc->AddComponent<TextLabel>();
+    text->SetText("拖动方块填满空位");
+    text->color = Color::Hex(0x2B2F66);
+    text->sortingOrder = COURSE_FINGER_ORDER + 1;
+    bubble->SetActive(false);
+    GameObject* extra = GameObject::Create(Course::EXTRA, root.GetTransform());
+    extra->SetActive(false);
+    root.AddComponent<Course>();
+}
+
 }  // namespace
 
 void RegisterGameTemplates() {
@@ -116,6 +152,7 @@ void RegisterGameTemplates() {
     TemplateLibrary::Register("Block", BuildBlock);
     TemplateLibrary::Register("Square", BuildSquare);
     TemplateLibrary::Register("Block Group", BuildPiece);
+    TemplateLibrary::Register(CourseManager::COURSE_TEMPLATE, BuildCourse);
     RegisterRewardDialogTemplates();
     RegisterWithdrawalTemplates();
 }

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/box_collider_2d.h"
 #include "framework/res_manager.h"
 #include "framework/template_library.h"
+#include "game/course.h"
 #include "game/game_manager.h"
 #include "puzzle/block_color_type.h"
 #include "game/game_ui_manager.h"
@@ -21,6 +23,8 @@
 #include "player/user_game_data_manager.h"
 
 namespace {
+
+constexpr const char* GHOST_TEMPLATE = "Block Group";
 
 UserGameData* Profile() {
     UserGameDataManager* manager = UserGameDataManager::Instance();
@@ -65,10 +69,19 @@ void CourseManager::SetUpFirstBoard(GameField& field) {
         profile->data.tutorialStep = -1;
         profile->Save();
     }
+    // A second board still waiting from before a restart must not be laid over this one.
+    StopRoutine(_secondBoard);
     // Rows 3 to 5 with a gap down column 4: the vertical three fills it.
     std::vector<int32_t> ids;
     for (int32_t id = 27; id <= 53; ++id)
         if (id != 31 && id != 40 && id != 49) ids.push_back(id);
+    // A board restored from a save (a tutorial left halfway, or a game before it) is cleared
+    // first: a block in the gap, or outside the three rows, would leave the tutorial stuck.
+    for (int32_t id = 0; id < GameField::SQUARE_COUNT; ++id)
+        if (Square* square = field.SquareAt(id); square && square->GetBlock() && (id < 27 || id > 53 || id % 9 == 4)) {
+            field.ResetGameField();
+            break;
+        }
     field.InitBoardForCourse(ids);
     field.PadOfferList();
     field.SpawnGroupForce(0, FIRST_PIECE, BlockColorType::green);
@@ -121,7 +134,8 @@ void CourseManager::CheckCourseFinish() {
     GameField* field = GameField::inst.Get();
     if (field && !field->_cubeGroups.empty()) SetTouchable(field->_cubeGroups.front().Get(), true);
     if (profile->data.tutorialStep == 0) {
-        StartRoutine(SecondBoardRoutine());
+        StopRoutine(_secondBoard);
+        _secondBoard = StartRoutine(SecondBoardRoutine());
         CheckCourse();
         TrackHelper::Guide(0);
     } else if (profile->data.tutorialStep == 1) {
@@ -149,7 +163,9 @@ engine::Routine CourseManager::SecondBoardRoutine() {
         return true;
     });
     GameField* field = GameField::inst.Get();
-    if (!field) co_return;
+    const UserGameDataManager* profile = UserGameDataManager::Instance();
+    // Only into the tutorial's second step: never over a normal game.
+    if (!field || !profile || profile->data.tutorialStep != 0 || !IsOnCourse(CourseType::FirstPut)) co_return;
     // Columns 3 to 6 with a gap along row 4: the horizontal four fills it.
     std::vector<int32_t> ids;
     for (int32_t row = 0; row < GameField::rowMax; ++row)
@@ -190,16 +206,65 @@ engine::Routine CourseManager::DemonstrationBoardRoutine() {
 }
 
 void CourseManager::CloseCourse() {
-    if (engine::GameObject* visuals = course.Get()) visuals->SetActive(false);
+    if (Course* visuals = course.Get()) visuals->CloseCourse();
 }
 
 void CourseManager::SpawnCourse() {
-    if (course || !VexFramework::TemplateLibrary::Has(COURSE_TEMPLATE)) return;
-    course = VexFramework::ResManager::CreateEntity(COURSE_TEMPLATE, GetTransform());
+    if (!course && VexFramework::TemplateLibrary::Has(COURSE_TEMPLATE))
+        if (engine::GameObject* made = VexFramework::ResManager::CreateEntity(COURSE_TEMPLATE, GetTransform()))
+            course = made->GetComponent<Course>();
+    if (!blockGroup)
+        if (engine::GameObject* made = VexFramework::ResManager::CreateEntity(GHOST_TEMPLATE, GetTransform())) {
+            // A template only: it never shows and never takes a touch.
+            made->SetActive(false);
+            blockGroup = made->GetComponent<BlockGroup>();
+        }
+}
+
+void CourseManager::SpawnBlockCourse() {
+    StopRoutine(_secondBoard);
+    _secondBoard = StartRoutine(SecondBoardRoutine());
 }
 
 engine::Routine CourseManager::PromptRoutine() {
     co_await engine::NextFrame();
     // The prompt needs the tutorial's visuals; a scene without them shows none.
-    if (!course) co_return;
+    Course* visuals = course.Get();
+    GameField* field = GameField::inst.Get();
+    const UserGameData* profile = Profile();
+    if (!visuals || !field || !profile || field->touchFields.size() < 2) co_return;
+    const int32_t step = profile->tutorialStep;
+    if (step != -1 && step != 0) co_return;
+    Square* target = field->SquareAt(profile->operationHabit != 0 ? REGULAR_TARGET : OFFSET_TARGET);
+    engine::Transform* slot = field->touchFields[step == -1 ? 0 : 1].Get();
+    if (!target || !slot) co_return;
+    engine::Vec3 end = target->GetTransform()->Position();
+    if (step == 0) {
+        // The four lies across the board's middle: half a square right of the target.
+        const Square* left = field->SquareAt(66);
+        const Square* right = field->SquareAt(67);
+        if (left && right) end.x += (right->GetTransform()->Position().x - left->GetTransform()->Position().x) / 2;
+    }
+    MakeGhost(*field);
+    visuals->OnCourseForSingleFingerMove(slot->Position(), end, PROMPT_SECONDS);
+    if (step == -1)
+        if (GameUIManager* hud = GameUIManager::inst.Get()) hud->SetRefreshButton(false);
+}
+
+void CourseManager::MakeGhost(GameField& field) {
+    Course* visuals = course.Get();
+    const BlockGroup* original = blockGroup.Get();
+    const BlockGroup* first = field._cubeGroups.empty() ? nullptr : field._cubeGroups.front().Get();
+    if (!visuals || !original || !first) return;
+    BlockGroup* ghost = engine::Instantiate(original, GetTransform());
+    ghost->GetTransform()->SetPosition(Course::PARKED);
+    ghost->GetGameObject()->SetActive(true);
+    ghost->InitWithData(first->Data);
+    if (engine::BoxCollider2D* area = ghost->blockGroupBox2D.Get()) area->SetEnabled(false);
+    ghost->Larger();
+    ghost->SetTargetColor(first->FirstColor());
+    ghost->SetCubeOrder(GHOST_ORDER);
+    ghost->SetCubeAlpha(GHOST_ALPHA);
+    ghost->GetGameObject()->SetActive(false);
+    visuals->SetSomethingOnFinger(ghost->GetGameObject(), 0);
 }

@@ -13,6 +13,8 @@
 namespace engine {
 class GameObject;
 }
+class BlockGroup;
+class Course;
 class GameField;
 
 class CourseManager : public VexFramework::SimpleSingleton<CourseManager>, public IBoardCourse {
@@ -23,8 +25,16 @@ public:
     static constexpr int32_t SECOND_PIECE = 23;  // the horizontal four
     static constexpr int32_t FIRST_GIFT_MAX_CASH = 100;  // fen: the gift comes to a balance of at most 1 yuan
     static constexpr double DEMONSTRATION_DELAY_SECONDS = 1;
+    // The prompt's drag, and where it points: the board's centre for the regular drag, two rows
+    // under the gap's bottom for the offset drag (the ghost floats above the finger).
+    static constexpr float PROMPT_SECONDS = 1;
+    static constexpr int32_t REGULAR_TARGET = 40;
+    static constexpr int32_t OFFSET_TARGET = 67;
+    static constexpr int GHOST_ORDER = 10;
+    static constexpr float GHOST_ALPHA = 0.7f;
 
-    engine::Ref<engine::GameObject> course;  // the tutorial visuals, made on first need
+    engine::Ref<Course> course;           // the tutorial visuals, made on first need
+    engine::Ref<BlockGroup> blockGroup;   // the ghost's template, made on first need
     int32_t test = 0;  // next demonstration board of the scripted mode
 
     // Registers with the board as its tutorial.
@@ -37,11 +47,18 @@ public:
     void CheckCourseFinish() override;
     void CloseCourse() override;
     void SpawnCourse();
+    // Lays the second board once the first one is gone (nothing in the game calls it).
+    void SpawnBlockCourse();
+    // The prompt routine is running (waiting for its frame or showing).
+    bool IsPrompting() const { return _prompt.IsRunning(); }
 
 private:
     void SetUpFirstBoard(GameField& field);
     engine::Routine PromptRoutine();
+    // The ghost: a see-through copy of the first offered piece at board size, handed to the finger.
+    void MakeGhost(GameField& field);
     engine::Routine SecondBoardRoutine();
     engine::Routine DemonstrationBoardRoutine();
     engine::RoutineHandle _prompt;
+    engine::RoutineHandle _secondBoard;
 };

@@ -26,6 +26,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/game_tips.h"
+#include "game/course_manager.h"
 #include "game/game_manager.h"
 #include "game/red_envelope.h"
 #include "game/setting_border_ui.h"
@@ -352,8 +353,10 @@ void GameUIManager::RefreshItem() {
 }
 
 void GameUIManager::RefreshBlock() {
-    // Once the game has ended (or while its revival is offered) the tray stays as it is.
+    // Once the game has ended (or while its revival is offered) the tray stays as it is; so does
+    // the tutorial's, whose pieces fill its boards' gaps.
     if (!GameSession::IsGameing()) return;
+    if (CourseManager* course = CourseManager::Instance(); course && course->IsOnCourse(CourseType::FirstPut)) return;
     SoundManager::Play(SoundType::btn);
     UserGameDataManager* profile = UserGameDataManager::Instance();
     if (!profile) return;

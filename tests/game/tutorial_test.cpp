@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/physics/box_collider_2d.h"
+#include "engine/core/transform.h"
+#include "game/course.h"
 #include "game/course_manager.h"
 #include "game/game_manager.h"
 #include "puzzle/game_save_data_manager.h"
@@ -21,11 +23,12 @@ using testsupport::BoardWorld;
 
 class TutorialTest : public ::testing::Test {
 protected:
-    void Start(int stage) {
+    void Start(int stage, int habit = 0) {
         GameManager::curStageId = stage;
         world = std::make_unique<BoardWorld>(folder.PathOf("data"));
         ASSERT_TRUE(world->booted);
         GameManager::curStageId = stage;
+        UserGameDataManager::Instance()->data.operationHabit = habit;
         course = engine::GameObject::Create("CourseManager")->AddComponent<CourseManager>();
         world->field->Init();
         course->Inits();
@@ -88,6 +91,61 @@ TEST_F(TutorialTest, TwoBoardsThenTheNormalGame) {
     EXPECT_EQ(field->_cubeGroups.size(), 3u) << "new pieces for the normal game";
     world->Frames(40);
     EXPECT_EQ(Blocks(), 0);
+}
+
+engine::Vec3 At(const engine::GameObject* object) { return object->GetTransform()->Position(); }
+engine::Vec3 At(const engine::Transform* t) { return t->Position(); }
+
+void ExpectNear(engine::Vec3 a, engine::Vec3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3) << what;
+}
+
+TEST_F(TutorialTest, ThePromptDragsFromEachStepsSlotToItsGapForEitherHabit) {
+    struct Case {
+        const char* name;
+        int habit;
+        int target;       // the square the finger points at
+        float ghostLift;  // the ghost over the finger
+    };
+    const Case cases[] = {{"offset drag", 0, 67, Course::OFFSET_LIFT}, {"regular drag", 1, 40, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(1, c.habit);
+        GameField* field = world->field;
+        world->Frames(2);
+        Course* prompt = course->course.Get();
+        ASSERT_NE(prompt, nullptr) << "the visuals come from the template";
+        ASSERT_TRUE(prompt->FingerShown());
+        const engine::Vec3 target = At(field->SquareAt(c.target)->GetTransform());
+        // First step: slot 0 to the gap, one second, looping.
+        ExpectNear(prompt->DragStart(), At(field->touchFields[0].Get()), "from slot 0");
+        ExpectNear(prompt->DragEnd(), target, "to the target");
+        EXPECT_FLOAT_EQ(prompt->DragSeconds(), CourseManager::PROMPT_SECONDS);
+        EXPECT_FALSE(prompt->GhostShown()) << "the ghost waits a moment at each loop's start";
+        world->Frames(30);  // 0.5 s: the light is on the slot and the ghost rides on the finger
+        EXPECT_TRUE(prompt->LightShown());
+        ExpectNear(At(prompt->particle.Get()), At(field->touchFields[0].Get()), "light on slot 0");
+        ASSERT_TRUE(prompt->GhostShown());
+        ExpectNear(At(prompt->sthOnFinger.Get()), At(prompt->finger.Get()) + engine::Vec3{0, c.ghostLift, 0},
+                   "ghost over the finger");
+        world->Frames(66);  // 0.6 s lead-in and the 1 s drag are over: the finger holds at the gap
+        ExpectNear(At(prompt->finger.Get()), target, "finger at the gap");
+        world->Frames(36);  // the 0.5 s hold is over: the loop starts again from the slot
+        ExpectNear(At(prompt->finger.Get()), At(field->touchFields[0].Get()), "back at the slot");
+        EXPECT_FALSE(prompt->GhostShown());
+
+        // Second step: slot 1 to half a square right of the target.
+        Place(0, 3, 4);
+        world->Frames(2);
+        const float half = (At(field->SquareAt(67)->GetTransform()).x - At(field->SquareAt(66)->GetTransform()).x) / 2;
+        ExpectNear(prompt->DragStart(), At(field->touchFields[1].Get()), "from slot 1");
+        ExpectNear(prompt->DragEnd(), target + engine::Vec3{half, 0, 0}, "half a square right");
+        EXPECT_FLOAT_EQ(prompt->DragSeconds(), CourseManager::PROMPT_SECONDS);
+        world->Frames(30);
+        ExpectNear(At(prompt->particle.Get()), At(field->touchFields[1].Get()), "light on slot 1");
+        world.reset();
+    }
 }
 
 TEST_F(TutorialTest, ScriptedModeBringsTheDemonstrationBoards) {
