@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/template_parts.h"
 #include "player/user_game_data_manager.h"
+#include "puzzle/block_group.h"
 #include "puzzle/game_field.h"
 
 namespace {
@@ -22,11 +23,6 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     const engine::GameObject* o = object.Get();
     return o && o->ActiveInHierarchy();
-}
-
-bool OffsetDrag() {
-    const UserGameDataManager* profile = UserGameDataManager::Instance();
-    return !profile || profile->data.operationHabit == 0;
 }
 
 }  // namespace
@@ -48,9 +44,10 @@ void Course::LateUpdate() {
     const engine::GameObject* pointer = finger.Get();
     if (!ghost) return;
     if (ghost->ActiveSelf() && pointer) {
-        engine::Vec3 at = pointer->GetTransform()->Position();
-        if (OffsetDrag()) at.y += OFFSET_LIFT;
+        // The ghost is the piece as the drag would show it: at the finger, lifted as the real one.
+        const engine::Vec3 at = pointer->GetTransform()->Position();
         ghost->GetTransform()->SetPosition(at);
+        if (auto* piece = ghost->GetComponent<BlockGroup>()) piece->ShowAsDragged(at.y - _start.y);
     }
     _clock += engine::Time::DeltaTime();
     ghost->SetActive(_clock > GHOST_DELAY_SECONDS);

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial's prompt: a finger that drags from a tray slot to the gap on the board again and
-// again, carrying a see-through copy of the piece (the ghost), and a soft light on the slot to drag
-// from. Made from the "Course" template under the tutorial's manager. Positions are world positions.
+// again, carrying a see-through copy of the piece (the ghost) where the real piece would float for
+// the player's drag habit, and a soft light on the slot to drag from. Made from the "Course" template under the tutorial's manager. Positions are world positions.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -32,8 +32,6 @@ public:
     // The light comes, and the ghost shows, this long after each loop starts.
     static constexpr double LIGHT_DELAY_SECONDS = 0.3;
     static constexpr float GHOST_DELAY_SECONDS = 0.3f;
-    // How far above the finger the ghost floats for the offset drag (as the real piece does).
-    static constexpr float OFFSET_LIFT = 2.55f;
     // Where a ghost waits between loops: far off screen.
     static constexpr engine::Vec3 PARKED{1000, 0, 0};
 

@@ -235,16 +235,18 @@ engine::Routine CourseManager::PromptRoutine() {
     if (!visuals || !field || !profile || field->touchFields.size() < 2) co_return;
     const int32_t step = profile->tutorialStep;
     if (step != -1 && step != 0) co_return;
-    Square* target = field->SquareAt(profile->operationHabit != 0 ? REGULAR_TARGET : OFFSET_TARGET);
+    Square* gap = field->SquareAt(GAP_CENTRE);
     engine::Transform* slot = field->touchFields[step == -1 ? 0 : 1].Get();
-    if (!target || !slot) co_return;
-    engine::Vec3 end = target->GetTransform()->Position();
+    const BlockGroup* piece = field->_cubeGroups.empty() ? nullptr : field->_cubeGroups.front().Get();
+    if (!gap || !slot || !piece) co_return;
+    engine::Vec3 middle = gap->GetTransform()->Position();
     if (step == 0) {
-        // The four lies across the board's middle: half a square right of the target.
+        // The four lies across the board's middle: half a square right of it.
         const Square* left = field->SquareAt(66);
         const Square* right = field->SquareAt(67);
-        if (left && right) end.x += (right->GetTransform()->Position().x - left->GetTransform()->Position().x) / 2;
+        if (left && right) middle.x += (right->GetTransform()->Position().x - left->GetTransform()->Position().x) / 2;
     }
+    const engine::Vec3 end = piece->FingerFor(middle);
     MakeGhost(*field);
     visuals->OnCourseForSingleFingerMove(slot->Position(), end, PROMPT_SECONDS);
     if (step == -1)

@@ -25,11 +25,11 @@ public:
     static constexpr int32_t SECOND_PIECE = 23;  // the horizontal four
     static constexpr int32_t FIRST_GIFT_MAX_CASH = 100;  // fen: the gift comes to a balance of at most 1 yuan
     static constexpr double DEMONSTRATION_DELAY_SECONDS = 1;
-    // The prompt's drag, and where it points: the board's centre for the regular drag, two rows
-    // under the gap's bottom for the offset drag (the ghost floats above the finger).
+    // The prompt's drag and the square in the middle of both boards' gaps (the four's middle lies
+    // half a square right of it). The finger ends where the piece it drags sits over the gap: on
+    // that square for the regular drag, below it for the offset drag (square 67 for the three).
     static constexpr float PROMPT_SECONDS = 1;
-    static constexpr int32_t REGULAR_TARGET = 40;
-    static constexpr int32_t OFFSET_TARGET = 67;
+    static constexpr int32_t GAP_CENTRE = 40;
     static constexpr int GHOST_ORDER = 10;
     static constexpr float GHOST_ALPHA = 0.7f;
 

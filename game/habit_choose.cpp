@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "framework/template_parts.h"
+#include "game/course_manager.h"
 #include "player/user_game_data_manager.h"
 #include "services/sound_manager.h"
 
@@ -105,5 +106,8 @@ void HabitChoose::Choose(int32_t habit) {
         profile->data.operationHabit = habit;
         profile->Save();
     }
+    // A running tutorial points its finger for the new habit from now on.
+    if (CourseManager* course = CourseManager::Instance(); course && course->IsOnCourse(CourseType::FirstPut))
+        course->CheckCourse();
     Close();
 }

@@ -145,6 +145,31 @@ void BlockGroup::UpdateLift() {
     tempUpFactor = OffsetFactor();
 }
 
+float BlockGroup::PressLift() const { return IsRegularDrag() ? 0.35f : Data.row * 0.3f + 1; }
+
+float BlockGroup::DragLiftAt(float heightAboveSlot) const {
+    if (IsRegularDrag()) return 0;
+    // As OffsetFactor, without a previous drag to fall back on past its range.
+    const float factor = std::clamp(heightAboveSlot, 0.0f, 5.0f) / 3.5f;
+    return PressLift() + upAddPos * factor - 0.35f;
+}
+
+engine::Vec3 BlockGroup::FingerFor(engine::Vec3 pieceCentre) const {
+    const engine::Transform* slot = Slot();
+    const float slotY = slot ? slot->Position().y : GetTransform()->Position().y;
+    // The lift grows by under a third of the finger's rise, so this settles within a few steps.
+    float y = pieceCentre.y;
+    for (int i = 0; i < 12; ++i) y = pieceCentre.y - DragLiftAt(y - slotY);
+    return {pieceCentre.x, y, pieceCentre.z};
+}
+
+void BlockGroup::ShowAsDragged(float heightAboveSlot) {
+    tempUpPos = PressLift();
+    tempUpAddPos = IsRegularDrag() ? 0 : upAddPos;
+    tempUpFactor = IsRegularDrag() ? 0 : std::clamp(heightAboveSlot, 0.0f, 5.0f) / 3.5f;
+    Larger();
+}
+
 float BlockGroup::NextDragLift() const {
     if (IsRegularDrag()) return 0;
     return tempUpPos + tempUpAddPos * OffsetFactor() - 0.35f;
@@ -216,7 +241,7 @@ void BlockGroup::OnMouseDown() {
     _flyBack.Kill();
     SoundManager::Play(SoundType::game_puzzlesCatch);
     SetHandMode();
-    tempUpPos = IsRegularDrag() ? 0.35f : Data.row * 0.3f + 1;
+    tempUpPos = PressLift();
     Larger();
     GroupTouchedEvent.Raise(this);
     isDrag = true;

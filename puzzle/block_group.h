@@ -100,6 +100,12 @@ public:
     float Lift() const { return tempUpPos + tempUpAddPos * tempUpFactor - 0.35f; }
     // The lift the next drag step will use, judged from where the piece is now.
     float NextDragLift() const;
+    // The lift a drag gives the piece with the finger `heightAboveSlot` above its tray slot.
+    float DragLiftAt(float heightAboveSlot) const;
+    // Where the finger must be for the dragged piece's middle to sit at `pieceCentre` (world).
+    engine::Vec3 FingerFor(engine::Vec3 pieceCentre) const;
+    // Lays the blocks out at board size as a drag at that height shows them (the tutorial's ghost).
+    void ShowAsDragged(float heightAboveSlot);
     // The block's local position in each layout (cell (i, j) of a rows × columns box), without lift.
     static engine::Vec3 SmallPosition(int32_t i, int32_t j, int32_t rows, int32_t columns);
     static engine::Vec3 LargePosition(int32_t i, int32_t j, int32_t rows, int32_t columns);
@@ -115,6 +121,8 @@ public:
 
 private:
     bool IsRegularDrag() const;
+    // The lift's fixed part while pressed: a third of a square per row plus one for the offset drag.
+    float PressLift() const;
     // The offset drag's factor for the piece's height above its slot (the last one outside 0 … 5).
     float OffsetFactor() const;
     void UpdateLift();

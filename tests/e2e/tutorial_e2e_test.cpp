@@ -95,6 +95,48 @@ TEST_F(TutorialEndToEndTest, FromTheStartButtonThroughBothBoardsToTheFirstGift) 
     EXPECT_EQ(game.Quit(), 0);
 }
 
+// Presses where the prompt's finger starts, drags along its path and lets go where it ends.
+Json FollowTheFinger(e2e::GameSession& game, const Json& drag) {
+    const double fx = drag["from"][0], fy = drag["from"][1], tx = drag["to"][0], ty = drag["to"][1];
+    game.Send({{"cmd", "press"}, {"x", fx}, {"y", fy}, {"space", "world"}});
+    for (int i = 1; i <= 8; ++i)
+        game.Send({{"cmd", "move"}, {"x", fx + (tx - fx) * i / 8}, {"y", fy + (ty - fy) * i / 8}, {"space", "world"}});
+    game.Send({{"cmd", "release"}, {"x", tx}, {"y", ty}, {"space", "world"}});
+    game.Send({{"cmd", "frames"}, {"n", 90}});
+    return game.Send({{"cmd", "state"}});
+}
+
+TEST_F(TutorialEndToEndTest, DoingWhatTheFingerShowsPlacesBothPiecesWithEitherHabit) {
+    // A new profile drags with the offset; the regular drag is picked in the settings, and the
+    // running prompt follows it at once.
+    for (const bool regular : {false, true}) {
+        SCOPED_TRACE(regular ? "regular drag" : "offset drag");
+        const testsupport::TempFolder folder("tutorial-habit");
+        e2e::GameSession game(folder.Path(), {"--scene", "Launcher"});
+        Start(game);
+        if (regular) {
+            game.Send({{"cmd", "tap"}, {"path", "Hud/TopBar/SettingButton"}});
+            game.Send({{"cmd", "ads"}, {"close", true}});
+            Step(game, 40);
+            ASSERT_TRUE(game.Send({{"cmd", "tap"}, {"text", "操作习惯"}}).value("ok", false));
+            Step(game, 40);
+            ASSERT_TRUE(game.Send({{"cmd", "tap"}, {"text", "跟手拖动"}}).value("ok", false));
+            Step(game, 40);
+            ASSERT_TRUE(game.Send({{"cmd", "tap"}, {"path", "DialogManager/Canvas/SettingBorderUI/Card/Close"}})
+                            .value("ok", false));
+        }
+        Json state = Step(game, 40);
+        ASSERT_TRUE(state["dialogs"].empty());
+        ASSERT_EQ(state["tutorial"]["step"], -1);
+
+        state = FollowTheFinger(game, state["tutorial"]["drag"]);
+        ASSERT_EQ(state["tutorial"]["step"], 0) << "the three is in its gap";
+        state = FollowTheFinger(game, state["tutorial"]["drag"]);
+        EXPECT_TRUE(state["tutorial"].value("passed", false)) << "the four is in its gap";
+        EXPECT_EQ(game.Quit(), 0);
+    }
+}
+
 TEST_F(TutorialEndToEndTest, AQuitInEitherStepRunsTheTutorialAfreshFromTheStartButton) {
     for (int placed = 0; placed < 2; ++placed) {
         SCOPED_TRACE(placed == 0 ? "quit on the first board" : "quit on the second board");

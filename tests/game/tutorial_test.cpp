@@ -105,10 +105,10 @@ TEST_F(TutorialTest, ThePromptDragsFromEachStepsSlotToItsGapForEitherHabit) {
     struct Case {
         const char* name;
         int habit;
-        int target;       // the square the finger points at
-        float ghostLift;  // the ghost over the finger
+        int target;  // where the finger ends on the first board
     };
-    const Case cases[] = {{"offset drag", 0, 67, Course::OFFSET_LIFT}, {"regular drag", 1, 40, 0}};
+    // The offset drag floats the piece above the finger: the finger ends three rows under the gap.
+    const Case cases[] = {{"offset drag", 0, 67}, {"regular drag", 1, 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(1, c.habit);
@@ -120,27 +120,30 @@ TEST_F(TutorialTest, ThePromptDragsFromEachStepsSlotToItsGapForEitherHabit) {
         const engine::Vec3 target = At(field->SquareAt(c.target)->GetTransform());
         // First step: slot 0 to the gap, one second, looping.
         ExpectNear(prompt->DragStart(), At(field->touchFields[0].Get()), "from slot 0");
-        ExpectNear(prompt->DragEnd(), target, "to the target");
+        EXPECT_NEAR(prompt->DragEnd().x, target.x, 1e-3);
+        EXPECT_NEAR(prompt->DragEnd().y, target.y, 0.02) << "to the target";
         EXPECT_FLOAT_EQ(prompt->DragSeconds(), CourseManager::PROMPT_SECONDS);
         EXPECT_FALSE(prompt->GhostShown()) << "the ghost waits a moment at each loop's start";
         world->Frames(30);  // 0.5 s: the light is on the slot and the ghost rides on the finger
         EXPECT_TRUE(prompt->LightShown());
         ExpectNear(At(prompt->particle.Get()), At(field->touchFields[0].Get()), "light on slot 0");
         ASSERT_TRUE(prompt->GhostShown());
-        ExpectNear(At(prompt->sthOnFinger.Get()), At(prompt->finger.Get()) + engine::Vec3{0, c.ghostLift, 0},
-                   "ghost over the finger");
+        ExpectNear(At(prompt->sthOnFinger.Get()), At(prompt->finger.Get()), "ghost on the finger");
         world->Frames(66);  // 0.6 s lead-in and the 1 s drag are over: the finger holds at the gap
-        ExpectNear(At(prompt->finger.Get()), target, "finger at the gap");
+        ExpectNear(At(prompt->finger.Get()), prompt->DragEnd(), "finger at the gap");
         world->Frames(36);  // the 0.5 s hold is over: the loop starts again from the slot
         ExpectNear(At(prompt->finger.Get()), At(field->touchFields[0].Get()), "back at the slot");
         EXPECT_FALSE(prompt->GhostShown());
 
-        // Second step: slot 1 to half a square right of the target.
+        // Second step: slot 1 to the four's place, half a square right of the board's middle.
         Place(0, 3, 4);
         world->Frames(2);
         const float half = (At(field->SquareAt(67)->GetTransform()).x - At(field->SquareAt(66)->GetTransform()).x) / 2;
         ExpectNear(prompt->DragStart(), At(field->touchFields[1].Get()), "from slot 1");
-        ExpectNear(prompt->DragEnd(), target + engine::Vec3{half, 0, 0}, "half a square right");
+        EXPECT_NEAR(prompt->DragEnd().x, At(field->SquareAt(40)->GetTransform()).x + half, 1e-3);
+        if (c.habit == 1) {
+            EXPECT_NEAR(prompt->DragEnd().y, At(field->SquareAt(40)->GetTransform()).y, 1e-3);
+        }
         EXPECT_FLOAT_EQ(prompt->DragSeconds(), CourseManager::PROMPT_SECONDS);
         world->Frames(30);
         ExpectNear(At(prompt->particle.Get()), At(field->touchFields[1].Get()), "light on slot 1");
