@@ -174,17 +174,18 @@ Json Drop(engine::Harness& harness, const Json& request) {
 
     const Vec3 start = piece->GetTransform()->Position();
     const auto phase = [](engine::PointerPhase p) { return static_cast<int>(p); };
-    harness.Pointer(phase(engine::PointerPhase::Press), ToScreen(*camera, start));
+    // One frame per pointer event, as a finger gives them.
+    harness.QueuePointer(phase(engine::PointerPhase::Press), ToScreen(*camera, start));
     harness.StepFrames(1);
     for (int frame = 1; frame <= DRAG_FRAMES + SETTLE_FRAMES && piece; ++frame) {
         const Vec3 target = PieceTarget(*field, *piece, r, c);
         const float t = std::min(1.0f, static_cast<float>(frame) / DRAG_FRAMES);
         const Vec3 at{start.x + (target.x - start.x) * t, start.y + (target.y - start.y) * t, 0};
-        harness.Pointer(phase(engine::PointerPhase::Move), ToScreen(*camera, at));
+        harness.QueuePointer(phase(engine::PointerPhase::Move), ToScreen(*camera, at));
         harness.StepFrames(1);
     }
     const Vec3 end = piece ? PieceTarget(*field, *piece, r, c) : start;
-    harness.Pointer(phase(engine::PointerPhase::Release), ToScreen(*camera, end));
+    harness.QueuePointer(phase(engine::PointerPhase::Release), ToScreen(*camera, end));
     harness.StepFrames(1);
     bool placed = true;
     for (const auto& ref : field->_cubeGroups)

@@ -2,6 +2,7 @@
 #include "engine/core/saturating.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -203,6 +204,28 @@ void GameField::ResetGameField() {
             if (Block* block = square->GetBlock()) block->Crush();
 }
 
+Square* GameField::FreeSquareAt(engine::Vec2 at) const {
+    const Square* first = SquareAt(0);
+    const Square* right = SquareAt(1);
+    const Square* below = SquareAt(colMax);
+    if (!first || !right || !below) return nullptr;
+    // The squares lie on a grid from square 0 (top left): find the cell the point falls in.
+    const engine::Vec3 origin = first->GetTransform()->Position();
+    const float stepX = right->GetTransform()->Position().x - origin.x;
+    const float stepY = below->GetTransform()->Position().y - origin.y;
+    if (stepX == 0 || stepY == 0) return nullptr;
+    const int32_t col = static_cast<int32_t>(std::lround((at.x - origin.x) / stepX));
+    const int32_t row = static_cast<int32_t>(std::lround((at.y - origin.y) / stepY));
+    // A touch area reaches at most into its neighbours' cells: those nine, in id order.
+    for (int32_t r = row - 1; r <= row + 1; ++r)
+        for (int32_t c = col - 1; c <= col + 1; ++c) {
+            if (r < 0 || r >= rowMax || c < 0 || c >= colMax) continue;
+            Square* square = SquareAt(r, c);
+            if (square && !square->GetBlock() && square->isCanPut && square->ContainPos(at)) return square;
+        }
+    return nullptr;
+}
+
 Square* GameField::SquareAt(int32_t id) const {
     if (id < 0 || static_cast<size_t>(id) >= _squares.size()) return nullptr;
     return _squares[static_cast<size_t>(id)].Get();
@@ -225,13 +248,7 @@ void GameField::OnGroupDrag(BlockGroup* group) {
         block->SetSpriteOrder(BlockGroup::DRAG_SPRITE_ORDER);
         block->SetCrushEffectOrder(BlockGroup::DRAG_SPRITE_ORDER + 1);
         const engine::Vec3 at = block->GetTransform()->Position();
-        for (const auto& squareRef : _squares) {
-            Square* square = squareRef.Get();
-            if (square && !square->GetBlock() && square->isCanPut && square->ContainPos({at.x, at.y})) {
-                block->ParentSquare = square;
-                break;
-            }
-        }
+        block->ParentSquare = FreeSquareAt({at.x, at.y});
     }
     if (!group->EnablePut()) {
         RestoreBoardColors();

@@ -80,6 +80,9 @@ public:
     BlockCrush& GetBlockCrush() { return _blockCrushes; }
     Square* SquareAt(int32_t id) const;
     Square* SquareAt(int32_t row, int32_t col) const { return SquareAt(BoardModel::SquareId(row, col)); }
+    // The first square, by id, that is empty, takes a piece and holds `at` (world) in its touch
+    // area; nullptr for none. Only the square the point falls in and its neighbours are asked.
+    Square* FreeSquareAt(engine::Vec2 at) const;
     // What the board holds, as plain data; its squares keep it up to date.
     BoardModel& Model() { return _board; }
     const BoardModel& Model() const { return _board; }

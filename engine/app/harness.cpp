@@ -1,6 +1,7 @@
 #include "engine/app/harness.h"
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -181,8 +182,12 @@ void Harness::StepFrames(int count) {
 }
 
 void Harness::Pointer(int phase, Vec2 screen) {
-    _runtime.GetEngine().Service<Input>().EnqueuePointer(static_cast<PointerPhase>(phase), screen);
+    QueuePointer(phase, screen);
     StepFrames(1);
+}
+
+void Harness::QueuePointer(int phase, Vec2 screen) {
+    _runtime.GetEngine().Service<Input>().EnqueuePointer(static_cast<PointerPhase>(phase), screen);
 }
 
 void Harness::Run(std::istream& in, std::ostream& out) {
@@ -359,6 +364,10 @@ Json Harness::State() {
     state["scene"] = engine.scenes.ActiveSceneName();
     state["frame"] = engine.clock.frameCount;
     state["time"] = engine.clock.gameTime;
+    // The process's CPU seconds so far (user and system), for timing a stretch of commands.
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    state["cpu"] = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
     Json labels = Json::object();
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);

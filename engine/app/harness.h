@@ -50,6 +50,9 @@ public:
     // Helpers for commands: advance frames at the fixed step; press/move/release at a screen point.
     void StepFrames(int count);
     void Pointer(int phase, Vec2 screen);
+    // Queues a pointer event for the next frame without stepping one (a command that steps its own
+    // frames, one per event).
+    void QueuePointer(int phase, Vec2 screen);
     double FixedDt() const;
     bool Done() const { return _done; }
 

@@ -45,6 +45,9 @@ public:
     void StopAllRoutines();
     size_t RoutineCount() const { return _routines.size(); }
 
+    // Its place in the world's order of components (creation order; later is on top where that decides).
+    uint32_t WorldOrder() const { return _worldIndex; }
+
     // Lookups on the owning object.
     template <class T>
     T* GetComponent() const;
@@ -52,8 +55,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override these is left out of the frame's passes after the first.
+    virtual void Update() { _skipsUpdate = true; }
+    virtual void LateUpdate() { _skipsLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // paused: true when the app goes to the background, false when it comes back.
@@ -74,6 +78,8 @@ private:
     bool _started = false;
     bool _enableDelivered = false;  // OnEnable was called and OnDisable not yet
     bool _startQueued = false;
+    bool _skipsUpdate = false;      // Update is the empty one of this class
+    bool _skipsLateUpdate = false;  // LateUpdate likewise
     size_t _startTicket = 0;  // its place in the world's start queue while _startQueued
     uint32_t _worldIndex = UINT32_MAX;
     std::vector<RoutineHandle> _routines;

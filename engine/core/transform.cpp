@@ -25,10 +25,30 @@ Transform::Transform(const Transform& other)
       _localScale(other._localScale),
       _localRotation(other._localRotation) {}
 
+void Transform::MarkSubtreeStale() {
+    _worldStale = true;
+    for (Transform* child : _children)
+        if (!child->_worldStale) child->MarkSubtreeStale();
+}
+
+void Transform::RefreshWorld() const {
+    if (!_worldStale) return;
+    if (_parent) {
+        _parent->RefreshWorld();
+        _worldRotation = _parent->_worldRotation + _localRotation;
+        _worldScale = _localScale.Scaled(_parent->_worldScale);
+        _worldPosition = _parent->_worldPosition + Rotate(_localPosition.Scaled(_parent->_worldScale), _parent->_worldRotation);
+    } else {
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+        _worldPosition = _localPosition;
+    }
+    _worldStale = false;
+}
+
 float Transform::Rotation() const {
-    float r = _localRotation;
-    for (const Transform* p = _parent; p; p = p->_parent) r += p->_localRotation;
-    return r;
+    RefreshWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(float worldDegrees) {
@@ -36,12 +56,14 @@ void Transform::SetRotation(float worldDegrees) {
 }
 
 Vec3 Transform::LossyScale() const {
-    Vec3 s = _localScale;
-    for (const Transform* p = _parent; p; p = p->_parent) s = s.Scaled(p->_localScale);
-    return s;
+    RefreshWorld();
+    return _worldScale;
 }
 
-Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vec3 Transform::Position() const {
+    RefreshWorld();
+    return _worldPosition;
+}
 
 void Transform::SetPosition(Vec3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
 
@@ -91,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Engine::Current()->world.RootList(owner->_rootScope).push_back(this);
     }
     _parent = parent;
+    MarkSubtreeStale();
     OnParentChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);

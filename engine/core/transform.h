@@ -2,7 +2,8 @@
 // Position, rotation (about z, degrees, counter-clockwise) and scale in a hierarchy. Every GameObject
 // has exactly one Transform, its first component.
 // World position = parent's world position + parent's world rotation applied to
-// (parent's world scale × local position).
+// (parent's world scale × local position). The world values are kept and worked out again only after
+// a local value of this transform or of one above it has changed.
 
 #include <string_view>
 #include <vector>
@@ -21,12 +22,24 @@ public:
 
     Vec3 LocalPosition() const { return _localPosition; }
     // Virtual so that layout transforms (user interface) keep their anchored position in step.
-    virtual void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    virtual void SetLocalPosition(Vec3 p) {
+        if (p == _localPosition) return;
+        _localPosition = p;
+        MarkWorldStale();
+    }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        if (s == _localScale) return;
+        _localScale = s;
+        MarkWorldStale();
+    }
 
     float LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (degrees == _localRotation) return;
+        _localRotation = degrees;
+        MarkWorldStale();
+    }
     // Rotation in world space: the sum of the rotations up the hierarchy.
     float Rotation() const;
     void SetRotation(float worldDegrees);
@@ -59,17 +72,30 @@ public:
 protected:
     // Called after the parent changed (layout transforms re-anchor themselves).
     virtual void OnParentChanged() {}
+    // After any change to a local value: this transform's world values, and those of everything
+    // below it, are worked out again when next asked for. (A stale transform's descendants are all
+    // stale, since working out a transform works out its parents first.)
+    void MarkWorldStale() {
+        if (!_worldStale) MarkSubtreeStale();
+    }
     Vec3 _localPosition;
 
 private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& SiblingList();
+    void MarkSubtreeStale();
+    // Works out the world values from the parent's (and theirs first), when stale.
+    void RefreshWorld() const;
 
     Vec3 _localScale = Vec3::One();
     float _localRotation = 0;
     Transform* _parent = nullptr;  // parent and children are maintained together and die together
     std::vector<Transform*> _children;
+    mutable Vec3 _worldPosition;
+    mutable Vec3 _worldScale = Vec3::One();
+    mutable float _worldRotation = 0;
+    mutable bool _worldStale = true;
 };
 
 }  // namespace engine

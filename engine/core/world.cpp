@@ -148,7 +148,7 @@ void World::RunUpdates() {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->_enableDelivered && !c->IsDestroyPending()) c->Update();
+        if (c && !c->_skipsUpdate && c->_started && c->_enableDelivered && !c->IsDestroyPending()) c->Update();
     }
 }
 
@@ -156,7 +156,8 @@ void World::RunLateUpdates() {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->_enableDelivered && !c->IsDestroyPending()) c->LateUpdate();
+        if (c && !c->_skipsLateUpdate && c->_started && c->_enableDelivered && !c->IsDestroyPending())
+            c->LateUpdate();
     }
 }
 

@@ -2,9 +2,20 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider_registry.h"
 
 namespace engine {
+
+void BoxCollider2D::OnEnable() {
+    if (Engine* e = Engine::Current()) e->Service<ColliderRegistry>().Add(this);
+}
+
+void BoxCollider2D::OnDisable() {
+    if (Engine* e = Engine::Current())
+        if (auto* registry = e->FindService<ColliderRegistry>()) registry->Remove(this);
+}
 
 Rect BoxCollider2D::WorldBounds() const {
     const Vec3 scale = GetTransform()->LossyScale();

@@ -15,6 +15,9 @@ public:
     Vec2 size{1, 1};  // in local units, scaled by the world scale
     Vec2 offset;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Axis-aligned world bounds (rotation is not taken into account).
     Rect WorldBounds() const;
     bool OverlapPoint(Vec2 world) const { return WorldBounds().Contains(world); }

@@ -10,16 +10,31 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
     return static_cast<RectTransform*>(object->GetTransform());
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { _anchorMin = v; Relayout(); }
-void RectTransform::SetAnchorMax(Vec2 v) { _anchorMax = v; Relayout(); }
+// A value set as it already is changes no layout: nothing below is laid out again (the canvas sets
+// its root's every frame).
+void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, _anchorMax); }
+void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(_anchorMin, v); }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == _anchorMin && max == _anchorMax) return;
     _anchorMin = min;
     _anchorMax = max;
     Relayout();
 }
-void RectTransform::SetPivot(Vec2 v) { _pivot = v; Relayout(); }
-void RectTransform::SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; Relayout(); }
-void RectTransform::SetSizeDelta(Vec2 v) { _sizeDelta = v; Relayout(); }
+void RectTransform::SetPivot(Vec2 v) {
+    if (v == _pivot) return;
+    _pivot = v;
+    Relayout();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    if (v == _anchoredPosition) return;
+    _anchoredPosition = v;
+    Relayout();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v == _sizeDelta) return;
+    _sizeDelta = v;
+    Relayout();
+}
 
 void RectTransform::Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
     _anchorMin = anchorMin;
@@ -65,7 +80,9 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::SetLocalPosition(Vec3 p) {
+    if (p == _localPosition) return;
     _localPosition = p;
+    MarkWorldStale();
     if (_isRoot) return;
     const Vec2 reference = AnchorReference();
     _anchoredPosition = {p.x - reference.x, p.y - reference.y};
@@ -74,8 +91,10 @@ void RectTransform::SetLocalPosition(Vec3 p) {
 void RectTransform::Relayout() {
     if (!_isRoot) {
         const Vec2 reference = AnchorReference();
+        const Vec3 before = _localPosition;
         _localPosition.x = reference.x + _anchoredPosition.x;
         _localPosition.y = reference.y + _anchoredPosition.y;
+        if (!(_localPosition == before)) MarkWorldStale();
     }
     for (Transform* child : Children())
         if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->Relayout();

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/collider_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -126,14 +127,16 @@ BoxCollider2D* UiSystem::ColliderAt(Vec2 screen) const {
     Camera* camera = Camera::Main();
     if (!camera) return nullptr;
     const Vec3 world = camera->ScreenToWorldPoint(screen);
-    std::vector<BoxCollider2D*> colliders;
-    Engine::Current()->world.FindObjectsOfType<BoxCollider2D>(colliders);
+    const ColliderRegistry* registry = Engine::Current()->FindService<ColliderRegistry>();
+    if (!registry) return nullptr;
     BoxCollider2D* best = nullptr;
     float bestZ = 0;
-    for (BoxCollider2D* c : colliders) {
-        if (!c->IsActiveAndEnabled() || !c->OverlapPoint(world.XY())) continue;
+    for (const Ref<BoxCollider2D>& ref : registry->Enabled()) {
+        BoxCollider2D* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->IsDestroyPending() || !c->OverlapPoint(world.XY())) continue;
         const float z = c->GetTransform()->Position().z;
-        if (!best || z <= bestZ) {  // nearer (smaller z), or as near and later: on top
+        // Nearer (smaller z), or as near and later in the world: on top.
+        if (!best || z < bestZ || (z == bestZ && c->WorldOrder() > best->WorldOrder())) {
             best = c;
             bestZ = z;
         }

@@ -56,6 +56,37 @@ TEST_F(HierarchyTest, RotationTurnsChildrenAroundTheParent) {
     EXPECT_FLOAT_EQ(leaf->LocalRotation(), 90);
 }
 
+TEST_F(HierarchyTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+    // Read first, so that every level holds its world values, then change something above the leaf.
+    struct Case {
+        const char* name;
+        void (*change)(Transform* root, Transform* mid);
+        Vec3 leafPosition;
+        Vec3 leafScale;
+    };
+    const Case cases[] = {
+        {"root moved", [](Transform* r, Transform*) { r->SetLocalPosition({2, 1, 0}); }, {4, 3, 0}, {2, 2, 1}},
+        {"root scaled", [](Transform* r, Transform*) { r->SetLocalScale({3, 3, 1}); }, {4, 4, 0}, {3, 3, 1}},
+        {"mid moved", [](Transform*, Transform* m) { m->SetLocalPosition({0, 0, 0}); }, {1, 3, 0}, {2, 2, 1}},
+        {"mid turned", [](Transform*, Transform* m) { m->SetLocalRotation(90); }, {1, 1, 0}, {2, 2, 1}},
+        {"mid to the root list", [](Transform*, Transform* m) { m->SetParent(nullptr, false); }, {1, 1, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->SetLocalPosition({1, 1, 0});
+        root->SetLocalScale({2, 2, 1});
+        mid->SetParent(root, false);
+        mid->SetLocalPosition({1, 0, 0});
+        mid->SetLocalRotation(0);
+        ASSERT_EQ(leaf->Position(), Vec3(3, 3, 0));
+        c.change(root, mid);
+        const Vec3 p = leaf->Position();
+        EXPECT_NEAR(p.x, c.leafPosition.x, 1e-5);
+        EXPECT_NEAR(p.y, c.leafPosition.y, 1e-5);
+        EXPECT_EQ(leaf->LossyScale(), c.leafScale);
+    }
+}
+
 TEST_F(HierarchyTest, RefusesCycles) {
     root->SetParent(leaf);
     EXPECT_EQ(root->Parent(), nullptr);
