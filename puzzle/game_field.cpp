@@ -257,9 +257,13 @@ void GameField::OnGroupDrag(BlockGroup* group) {
         ClearShadow();
         return;
     }
-    ClearShadow();
+    // The drop markers under the piece and none elsewhere; a marker already right is left alone, so
+    // a piece held still changes nothing.
+    SquareSet under;
     for (const auto& ref : group->cubes)
-        if (Square* square = ref->ParentSquare.Get()) square->ShowShadow(true);
+        if (const Square* square = ref->ParentSquare.Get()) under.Set(square->id);
+    for (const auto& ref : _squares)
+        if (Square* square = ref.Get()) square->ShowShadow(under.Test(square->id));
 
     bool sameTarget = !checkPutList.empty();
     for (size_t j = 0; sameTarget && j < checkPutList.size(); ++j) {

@@ -72,6 +72,8 @@ void World::Attach(GameObject* owner, std::unique_ptr<Component> component) {
     c->_gameObject = owner;
     c->_worldIndex = static_cast<uint32_t>(_components.size());
     _components.push_back(c);
+    _passSkips.push_back(static_cast<uint8_t>((c->_skipsUpdate ? SKIP_UPDATE : 0) |
+                                              (c->_skipsLateUpdate ? SKIP_LATE_UPDATE : 0)));
     owner->_components.push_back(std::move(component));
     if (owner->_activeInHierarchy) Activate(c);
 }
@@ -147,17 +149,22 @@ void World::RunUpdates() {
     // Index loop: components added during the pass are appended and wait for the next frame.
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
+        if (_passSkips[i] & SKIP_UPDATE) continue;
         Component* c = _components[i];
-        if (c && !c->_skipsUpdate && c->_started && c->_enableDelivered && !c->IsDestroyPending()) c->Update();
+        if (!c || !c->_started || !c->_enableDelivered || c->IsDestroyPending()) continue;
+        c->Update();
+        if (_components[i] == c && c->_skipsUpdate) _passSkips[i] |= SKIP_UPDATE;  // (c may be gone now)
     }
 }
 
 void World::RunLateUpdates() {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
+        if (_passSkips[i] & SKIP_LATE_UPDATE) continue;
         Component* c = _components[i];
-        if (c && !c->_skipsLateUpdate && c->_started && c->_enableDelivered && !c->IsDestroyPending())
-            c->LateUpdate();
+        if (!c || !c->_started || !c->_enableDelivered || c->IsDestroyPending()) continue;
+        c->LateUpdate();
+        if (_components[i] == c && c->_skipsLateUpdate) _passSkips[i] |= SKIP_LATE_UPDATE;
     }
 }
 
@@ -309,9 +316,11 @@ void World::CompactComponents() {
         Component* c = _components[i];
         if (!c) continue;
         c->_worldIndex = static_cast<uint32_t>(out);
+        _passSkips[out] = _passSkips[i];
         _components[out++] = c;
     }
     _components.resize(out);
+    _passSkips.resize(out);
     _componentsDirty = false;
 }
 

@@ -62,7 +62,10 @@ bool SaveStore::Open(const std::string& path) {
     return false;
 }
 
-void SaveStore::Close() { _db.Close(); }
+void SaveStore::Close() {
+    _db.Close();
+    _written.clear();
+}
 
 SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
     if (!_db.Open(_path)) {
@@ -153,6 +156,7 @@ bool SaveStore::MoveAside() {
 bool SaveStore::Recover(std::string_view why) {
     Log::Error("save store: " + _path + " is damaged (" + std::string(why) + "); starting a fresh save file");
     _db.Close();
+    _written.clear();  // the fresh file holds none of them
     if (!MoveAside()) return false;
     std::string freshWhy;
     if (OpenFile(freshWhy) == OpenResult::Ok) return true;
@@ -213,19 +217,27 @@ std::optional<Json> SaveStore::Load(std::string_view key) {
 }
 
 bool SaveStore::Save(std::string_view key, const Json& value) {
-    const std::string text = DumpJson(value);
+    std::string text = DumpJson(value);
+    // A record saved again as it is already stored (the profile after most drops) is not written twice.
+    if (const auto it = _written.find(key); it != _written.end() && it->second == text && _db.IsOpen()) return true;
     const std::int64_t now = NowMs();
     const bool saved = Execute(
         SAVE_SQL,
         [&](SqliteStatement& s) { return s.BindText(1, key) && s.BindText(2, text) && s.BindInt(3, now); },
         nullptr, true);
-    if (!saved) Log::Error("save store: record " + Quoted(key) + " was not saved");
-    return saved;
+    if (!saved) {
+        Log::Error("save store: record " + Quoted(key) + " was not saved");
+        _written.erase(std::string(key));
+        return false;
+    }
+    _written.insert_or_assign(std::string(key), std::move(text));
+    return true;
 }
 
 bool SaveStore::Delete(std::string_view key) {
     const bool deleted = Execute(
         DELETE_SQL, [key](SqliteStatement& s) { return s.BindText(1, key); }, nullptr, true);
+    _written.erase(std::string(key));
     if (!deleted) Log::Error("save store: record " + Quoted(key) + " was not deleted");
     return deleted;
 }

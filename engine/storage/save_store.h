@@ -14,6 +14,7 @@
 // Use from one thread at a time. Nothing throws: failures are logged and come back as false / nullopt.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,8 @@ private:
 
     SqliteDb _db;
     std::string _path;
+    // The text last committed under each key in this file.
+    std::map<std::string, std::string, std::less<>> _written;
 };
 
 }  // namespace engine

@@ -241,6 +241,38 @@ TEST_F(SaveStoreTest, DamageFoundWhileOpenIsRecoveredAndTheSaveStillLands) {
     EXPECT_EQ(store.Keys(), std::vector<std::string>{"progress"});
 }
 
+TEST_F(SaveStoreTest, ARecordSavedUnchangedAfterAFreshFileOrADeleteIsWrittenAgain) {
+    // Saving a record as it is already stored writes nothing; it must still land wherever the file
+    // no longer holds it.
+    SaveStore store;
+    ASSERT_TRUE(store.Open(savePath));
+    const Json profile = {{"best", 120}};
+    ASSERT_TRUE(store.Save("profile", profile));
+    ASSERT_TRUE(store.Save("game", {{"score", 1}}));
+    ASSERT_TRUE(store.Save("profile", profile));
+    ASSERT_TRUE(store.Delete("profile"));
+    ASSERT_TRUE(store.Save("profile", profile));
+    EXPECT_EQ(store.Load("profile"), profile) << "after a delete";
+    {
+        SqliteDb raw;  // damage found by the next write: a fresh file without the profile
+        ASSERT_TRUE(raw.Open(savePath));
+        SqliteStatement version = raw.Prepare("PRAGMA schema_version");
+        ASSERT_EQ(version.Step(), SqliteStatement::StepResult::Row);
+        const std::int64_t next = version.ColumnInt(0) + 1;
+        version.Reset();
+        ASSERT_TRUE(raw.Exec("PRAGMA writable_schema = ON;"
+                             "UPDATE sqlite_schema SET rootpage = 9999 WHERE name = 'records';"
+                             "PRAGMA schema_version = " + std::to_string(next) + ";"));
+    }
+    ASSERT_TRUE(store.Save("game", {{"score", 2}}));
+    ASSERT_TRUE(store.Save("profile", profile));
+    EXPECT_EQ(store.Load("profile"), profile) << "in the fresh file";
+    store.Close();
+    SaveStore reopened;
+    ASSERT_TRUE(reopened.Open(savePath));
+    EXPECT_EQ(reopened.Load("profile"), profile);
+}
+
 TEST_F(SaveStoreTest, StoreWithoutAFileFailsQuietlyAndSafely) {
     SaveStore store;
     EXPECT_FALSE(store.Open(PathOf("missing-folder/save.db")));
