@@ -16,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
 #include "engine/render/display.h"
@@ -28,6 +29,11 @@
 #include "engine/core/json.h"
 
 namespace engine {
+
+namespace {
+// The stored setting with the window's place and size at the last quit.
+constexpr const char* WINDOW_SETTING = "window.geometry";
+}  // namespace
 namespace {
 
 struct StartupHooks {
@@ -57,6 +63,9 @@ Runtime::~Runtime() {
         _quitDelivered = true;
         _engine.DeliverQuit();
     }
+    if (Display* display = _engine.FindService<Display>())
+        if (const std::optional<WindowGeometry> geometry = display->Geometry(); geometry && _settings)
+            _settings->SetString(WINDOW_SETTING, geometry->Format());
     _engine.Shutdown();  // objects, then HTTP, fonts, display
     Sprite::ClearCache();
     if (_sdlStarted) SDL_Quit();
@@ -99,7 +108,8 @@ bool Runtime::Boot() {
 
     const uint64_t seed = _options.seed ? *_options.seed : std::random_device{}();
     Random::InitState(seed);
-    Log::Info("start: data " + _dataPath + ", seed " + std::to_string(seed) + (_options.headless ? ", headless" : ""));
+    Log::Info("start: data " + _dataPath + ", assets " + Resources::AssetsDir() + ", seed " + std::to_string(seed) +
+              (_options.headless ? ", headless" : ""));
 
     if (_options.headless) {
         // Set before SDL starts: the same drawing code, no window system and no sound device.
@@ -116,6 +126,12 @@ bool Runtime::Boot() {
     displayOptions.headless = _options.headless;
     displayOptions.width = _options.screenWidth;
     displayOptions.height = _options.screenHeight;
+    if (!_options.headless) {
+        // The window comes back where the player left it (a stored value that makes no sense is ignored).
+        const std::string kept = _settings->GetString(WINDOW_SETTING, "");
+        displayOptions.remembered = WindowGeometry::Parse(kept);
+        if (!kept.empty() && !displayOptions.remembered) Log::Warning("window: stored place '" + kept + "' ignored");
+    }
     if (!_engine.Service<Display>().Open(displayOptions)) return false;
     if (!_engine.Service<FontLibrary>().Init()) return false;
     _engine.Service<Input>();

@@ -335,6 +335,20 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         answer["screen"] = {centre->x, centre->y};
         return answer;
     }
+    if (name == "window") {
+        // A windowed run's window moved and sized as a person would (headless: nothing to move).
+        Display& display = engine.Service<Display>();
+        if (!display.Geometry()) return MakeError("window needs a windowed run");
+        const auto x = NumberMember(request, "x", WindowGeometry::MAX_SIDE);
+        const auto y = NumberMember(request, "y", WindowGeometry::MAX_SIDE);
+        const auto w = NumberMember(request, "w", WindowGeometry::MAX_SIDE);
+        const auto h = NumberMember(request, "h", WindowGeometry::MAX_SIDE);
+        if (!x || !y || !w || !h || *w < WindowGeometry::MIN_WIDTH || *h < WindowGeometry::MIN_HEIGHT)
+            return MakeError("window needs \"x\", \"y\", \"w\" (180 or more) and \"h\" (320 or more)");
+        display.SetGeometry({static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*w), static_cast<int>(*h)});
+        StepFrames(1);
+        return progress();
+    }
     if (name == "pause" || name == "resume") {
         _runtime.DeliverPause(name == "pause");
         return progress();
@@ -364,6 +378,8 @@ Json Harness::State() {
     state["scene"] = engine.scenes.ActiveSceneName();
     state["frame"] = engine.clock.frameCount;
     state["time"] = engine.clock.gameTime;
+    if (const Display* display = engine.FindService<Display>())
+        if (const auto g = display->Geometry()) state["window"] = {{"x", g->x}, {"y", g->y}, {"w", g->width}, {"h", g->height}};
     // The process's CPU seconds so far (user and system), for timing a stretch of commands.
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);

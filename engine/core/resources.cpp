@@ -31,7 +31,8 @@ bool LooksLikeAssets(const fs::path& p) {
 
 void Resources::Init(std::string_view executablePath, std::string_view appName) {
     const char* generated = std::getenv("ENGINE_GENERATED_ASSETS");
-    GeneratedDirStorage() = generated && *generated ? generated : ENGINE_GENERATED_ASSETS;
+    const bool generatedGiven = generated && *generated;
+    GeneratedDirStorage() = generatedGiven ? generated : ENGINE_GENERATED_ASSETS;
     std::string& dir = AssetsDirStorage();
     if (const char* env = std::getenv("ENGINE_ASSETS"); env && *env) {
         dir = env;
@@ -48,6 +49,9 @@ void Resources::Init(std::string_view executablePath, std::string_view appName) 
         for (const fs::path& candidate : candidates)
             if (LooksLikeAssets(candidate)) {
                 dir = fs::weakly_canonical(candidate, ec).string();
+                // An installed game has the files made at build time beside its assets.
+                const fs::path made = candidate.parent_path() / "generated";
+                if (!generatedGiven && fs::is_directory(made, ec)) GeneratedDirStorage() = fs::weakly_canonical(made, ec).string();
                 return;
             }
     }

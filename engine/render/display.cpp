@@ -39,8 +39,15 @@ bool Display::Open(const DisplayOptions& options) {
             height = std::max(320, static_cast<int>(height * fit));
         }
     }
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               flags);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (!options.headless && !exact && options.remembered && options.remembered->VisibleOn(Screens())) {
+        x = options.remembered->x;
+        y = options.remembered->y;
+        width = options.remembered->width;
+        height = options.remembered->height;
+    }
+    _window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!_window) {
         Log::Error(std::string("display: no window: ") + SDL_GetError());
         return false;
@@ -58,6 +65,31 @@ bool Display::Open(const DisplayOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     RefreshSize();
     return true;
+}
+
+std::optional<WindowGeometry> Display::Geometry() const {
+    if (!_window || _options.headless) return std::nullopt;
+    WindowGeometry g;
+    SDL_GetWindowPosition(_window, &g.x, &g.y);
+    SDL_GetWindowSize(_window, &g.width, &g.height);
+    return g;
+}
+
+void Display::SetGeometry(const WindowGeometry& geometry) {
+    if (!_window || _options.headless) return;
+    SDL_SetWindowSize(_window, geometry.width, geometry.height);
+    SDL_SetWindowPosition(_window, geometry.x, geometry.y);
+    RefreshSize();
+}
+
+std::vector<WindowGeometry> Display::Screens() {
+    std::vector<WindowGeometry> screens;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) screens.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return screens;
 }
 
 void Display::Close() {

@@ -3,7 +3,11 @@
 // resizable, high-DPI aware. Headless: SDL's dummy video driver with the software renderer, so
 // the same drawing code runs and screenshots are real frames.
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/render/window_geometry.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,6 +23,9 @@ struct DisplayOptions {
     // to the desktop.
     int width = 0;
     int height = 0;
+    // A window's place and size from an earlier run (used when no exact size is asked for and it is
+    // visible on a screen now).
+    std::optional<WindowGeometry> remembered;
 };
 
 class Display {
@@ -42,6 +49,11 @@ public:
     // Re-reads the drawing size (after a resize).
     void RefreshSize();
     void Present();
+    // The window's place and size now (none headless or without a window); moving or sizing it.
+    std::optional<WindowGeometry> Geometry() const;
+    void SetGeometry(const WindowGeometry& geometry);
+    // The screens' bounds, in the desktop's coordinates.
+    static std::vector<WindowGeometry> Screens();
     // Writes the last drawn frame as PNG; false with a log line on failure.
     bool SaveScreenshot(const std::string& path) const;
 

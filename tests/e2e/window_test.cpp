@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "tests/e2e/game_process.h"
 
 namespace {
@@ -133,6 +135,34 @@ public:
 private:
     FILE* _game = nullptr;
 };
+
+TEST(WindowTest, TheWindowComesBackWhereAndAsBigAsItWasLeft) {
+    if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is installed by scripts/setup";
+    XServer x;
+    ASSERT_TRUE(x.Start());
+    const testsupport::TempFolder folder("window-place");
+    auto windowOf = [](const std::string& out) {
+        engine::Json window;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (auto json = engine::ParseJson(line); json && json->contains("window")) window = (*json)["window"];
+        return window;
+    };
+    {
+        WindowedGame game(x, folder.Path(), "",
+                          {R"({"cmd":"frames","n":3})", R"({"cmd":"window","x":60,"y":40,"w":500,"h":890})",
+                           R"({"cmd":"frames","n":3})", R"({"cmd":"state"})", R"({"cmd":"quit"})"});
+        ASSERT_TRUE(game.Running());
+        const engine::Json moved = windowOf(game.ReadRest());
+        ASSERT_FALSE(moved.is_null());
+        EXPECT_EQ(moved["w"], 500);
+        EXPECT_EQ(moved["h"], 890);
+    }
+    WindowedGame again(x, folder.Path(), "", {R"({"cmd":"frames","n":3})", R"({"cmd":"state"})", R"({"cmd":"quit"})"});
+    const engine::Json window = windowOf(again.ReadRest());
+    ASSERT_FALSE(window.is_null());
+    EXPECT_EQ(window, engine::Json({{"x", 60}, {"y", 40}, {"w", 500}, {"h", 890}}));
+}
 
 TEST(WindowTest, ClickingTheRefreshButtonInARealWindowChangesThePicture) {
     if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
