@@ -10,6 +10,7 @@
 // finds its siblings and children in Awake rather than copying pointers into its template.
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -55,9 +56,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // A component that does not override these is left out of the frame's passes after the first.
-    virtual void Update() { _skipsUpdate = true; }
-    virtual void LateUpdate() { _skipsLateUpdate = true; }
+    // A component whose class overrides neither is left out of those frame passes altogether.
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    // Whether the class has its own Update / LateUpdate (ENGINE_COMPONENT answers for each class).
+    virtual bool HasUpdate() const = 0;
+    virtual bool HasLateUpdate() const = 0;
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // paused: true when the app goes to the background, false when it comes back.
@@ -78,8 +82,6 @@ private:
     bool _started = false;
     bool _enableDelivered = false;  // OnEnable was called and OnDisable not yet
     bool _startQueued = false;
-    bool _skipsUpdate = false;      // Update is the empty one of this class
-    bool _skipsLateUpdate = false;  // LateUpdate likewise
     size_t _startTicket = 0;  // its place in the world's start queue while _startQueued
     uint32_t _worldIndex = UINT32_MAX;
     std::vector<RoutineHandle> _routines;
@@ -87,9 +89,16 @@ private:
 
 }  // namespace engine
 
-// Gives a component class its Clone(). Put it in the public part of the class.
-#define ENGINE_COMPONENT(Type)                                                               \
-    std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); }
+// Gives a component class its Clone(), and tells whether it (or a base between it and Component) has
+// an Update or LateUpdate of its own. Put it in the public part of the class.
+#define ENGINE_COMPONENT(Type)                                                                          \
+    std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+    bool HasUpdate() const override {                                                                   \
+        return !std::is_same_v<decltype(&Type::Update), void (::engine::Component::*)()>;               \
+    }                                                                                                   \
+    bool HasLateUpdate() const override {                                                               \
+        return !std::is_same_v<decltype(&Type::LateUpdate), void (::engine::Component::*)()>;           \
+    }
 
 // GameObject completes the component's lookups.
 #include "engine/core/game_object.h"

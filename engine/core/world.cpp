@@ -72,8 +72,8 @@ void World::Attach(GameObject* owner, std::unique_ptr<Component> component) {
     c->_gameObject = owner;
     c->_worldIndex = static_cast<uint32_t>(_components.size());
     _components.push_back(c);
-    _passSkips.push_back(static_cast<uint8_t>((c->_skipsUpdate ? SKIP_UPDATE : 0) |
-                                              (c->_skipsLateUpdate ? SKIP_LATE_UPDATE : 0)));
+    _passSkips.push_back(static_cast<uint8_t>((c->HasUpdate() ? 0 : SKIP_UPDATE) |
+                                              (c->HasLateUpdate() ? 0 : SKIP_LATE_UPDATE)));
     owner->_components.push_back(std::move(component));
     if (owner->_activeInHierarchy) Activate(c);
 }
@@ -153,7 +153,6 @@ void World::RunUpdates() {
         Component* c = _components[i];
         if (!c || !c->_started || !c->_enableDelivered || c->IsDestroyPending()) continue;
         c->Update();
-        if (_components[i] == c && c->_skipsUpdate) _passSkips[i] |= SKIP_UPDATE;  // (c may be gone now)
     }
 }
 
@@ -164,7 +163,6 @@ void World::RunLateUpdates() {
         Component* c = _components[i];
         if (!c || !c->_started || !c->_enableDelivered || c->IsDestroyPending()) continue;
         c->LateUpdate();
-        if (_components[i] == c && c->_skipsLateUpdate) _passSkips[i] |= SKIP_LATE_UPDATE;
     }
 }
 

@@ -86,8 +86,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots[3];
     std::vector<Component*> _components;  // nulled on destroy, compacted at the end of the frame
-    // Beside each of _components: which frame passes it has shown it does nothing in (SKIP_* bits),
-    // so that those passes step over it without touching the component.
+    // Beside each of _components: the frame passes its class does nothing in (SKIP_* bits), so that
+    // those passes step over it without touching the component.
     std::vector<uint8_t> _passSkips;
     static constexpr uint8_t SKIP_UPDATE = 1;
     static constexpr uint8_t SKIP_LATE_UPDATE = 2;

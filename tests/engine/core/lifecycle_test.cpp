@@ -41,6 +41,18 @@ private:
     void Note(const char* call) { journal.push_back(tag + ":" + call); }
 };
 
+// A probe's subclass that adds nothing of its own: it still gets the updates it inherits. A class with
+// no Update of its own anywhere gets none (and costs the frame nothing).
+class QuietProbe : public Probe {
+public:
+    ENGINE_COMPONENT(QuietProbe)
+    using Probe::Probe;
+};
+class Silent : public Component {
+public:
+    ENGINE_COMPONENT(Silent)
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -62,6 +74,18 @@ TEST_F(LifecycleTest, CallsRunInFrameOrder) {
     Frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}))
         << "a component waiting for destruction gets no more updates";
+}
+
+TEST_F(LifecycleTest, InheritedUpdatesRunAndClassesWithoutThemAreLeftOut) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<QuietProbe>("q");
+    auto* silent = go->AddComponent<Silent>();
+    EXPECT_FALSE(silent->HasUpdate());
+    EXPECT_FALSE(silent->HasLateUpdate());
+    EXPECT_TRUE(go->GetComponent<QuietProbe>()->HasUpdate());
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"q:Start", "q:Update", "q:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
