@@ -22,7 +22,14 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 2
 
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+unsigned long texturesDrawn = 0;
+std::vector<TextureDraw>* recording = nullptr;
+
 }  // namespace
+
+unsigned long TexturesDrawn() { return texturesDrawn; }
+
+void RecordTextureDraws(std::vector<TextureDraw>* into) { recording = into; }
 
 void DrawTexture(SDL_Texture* texture, Vec2 centre, float width, float height, float angle, Color tint, bool flipX,
                  bool flipY) {
@@ -32,6 +39,8 @@ void DrawTexture(SDL_Texture* texture, Vec2 centre, float width, float height, f
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     const SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    ++texturesDrawn;
+    if (recording) recording->push_back({texture, dst.x, dst.y, dst.w, dst.h, angle, flip, tint});
     if (angle == 0 && flip == 0)
         SDL_RenderCopyF(r, texture, nullptr, &dst);
     else

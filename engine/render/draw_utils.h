@@ -1,6 +1,8 @@
 #pragma once
 // Small drawing helpers over the current display's SDL renderer.
 
+#include <vector>
+
 #include "engine/core/math.h"
 
 struct SDL_Texture;
@@ -17,5 +19,17 @@ void DrawTextureRadial(SDL_Texture* texture, float x, float y, float width, floa
                        bool clockwise, Color tint);
 // Fills a screen rectangle with a colour.
 void FillRect(float x, float y, float width, float height, Color color);
+// Textures drawn by DrawTexture since the start (for benchmarks that match a frame's work).
+unsigned long TexturesDrawn();
+// One DrawTexture call as SDL was asked for it.
+struct TextureDraw {
+    SDL_Texture* texture;
+    float x, y, width, height;
+    float angle;
+    int flip;
+    Color tint;
+};
+// While set, every DrawTexture call is also written here (benchmarks replay a frame's draws); nullptr stops.
+void RecordTextureDraws(std::vector<TextureDraw>* into);
 
 }  // namespace engine

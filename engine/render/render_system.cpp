@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/insertion_sort.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
@@ -37,7 +38,7 @@ void RenderSystem::Collect() {
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : world.Roots(scope)) CollectFrom(root, _drawList);
     // Stable: hierarchy order stays the last key.
-    std::stable_sort(_drawList.begin(), _drawList.end(), [](const Renderable* a, const Renderable* b) {
+    InsertionSort(_drawList.begin(), _drawList.end(), [](const Renderable* a, const Renderable* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->GetTransform()->Position().z > b->GetTransform()->Position().z;
     });
@@ -52,7 +53,7 @@ void RenderSystem::RenderNow() {
     std::vector<Camera*>& cameras = _cameras;
     cameras.clear();
     e->world.FindObjectsOfType<Camera>(cameras);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    InsertionSort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     Collect();

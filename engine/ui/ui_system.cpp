@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/insertion_sort.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
@@ -77,7 +78,7 @@ void UiSystem::SortCanvases() {
     _drawOrder.clear();
     for (Canvas* c : _canvases)
         if (c->IsRootCanvas()) _drawOrder.push_back(c);
-    std::stable_sort(_drawOrder.begin(), _drawOrder.end(), [](const Canvas* a, const Canvas* b) {
+    InsertionSort(_drawOrder.begin(), _drawOrder.end(), [](const Canvas* a, const Canvas* b) {
         if (a->IsOverlay() != b->IsOverlay()) return !a->IsOverlay();
         if (!a->IsOverlay()) {
             const float da = a->worldCamera->depth, db = b->worldCamera->depth;
