@@ -20,6 +20,7 @@
 #include "engine/net/http_client.h"
 #include "engine/render/display.h"
 #include "engine/render/font_library.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/storage/save_store.h"
@@ -57,9 +58,15 @@ Runtime::~Runtime() {
         _quitDelivered = true;
         _engine.DeliverQuit();
     }
+    AudioSystem::LeaveDeviceOpenAtClose(_endsProcess);
     _engine.Shutdown();  // objects, then HTTP, fonts, display
+    AudioSystem::LeaveDeviceOpenAtClose(false);
     Sprite::ClearCache();
-    if (_sdlStarted) SDL_Quit();
+    RasterCache::SetFolder({});
+    if (_sdlStarted && _endsProcess)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);  // sound stays for the exit
+    else if (_sdlStarted)
+        SDL_Quit();
     if (_store) _store->Close();
     Log::Info("stop");
     Log::CloseFile();
@@ -90,8 +97,23 @@ bool Runtime::ResolveDataPath() {
     return true;
 }
 
+std::string Runtime::CacheFolder(const std::string& appName) {
+    // <NAME>_CACHE_DIR first, so tests and tools keep their caches out of the user's home.
+    std::string variable;
+    for (char c : appName) variable += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    variable += "_CACHE_DIR";
+    const char* own = std::getenv(variable.c_str());
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (own && *own) return own;
+    if (xdg && *xdg) return std::string(xdg) + "/" + appName;
+    if (home && *home) return std::string(home) + "/.cache/" + appName;
+    return {};  // nowhere to keep one: rasterise every time
+}
+
 bool Runtime::Boot() {
     if (!ResolveDataPath()) return false;
+    RasterCache::SetFolder(CacheFolder(_options.identity.name));
     Log::OpenFile(_dataPath + "/" + _options.identity.name + ".log");
     _store = std::make_unique<SaveStore>();
     if (!_store->Open(_dataPath + "/save.db")) Log::Error("save file cannot be opened; nothing will be kept");

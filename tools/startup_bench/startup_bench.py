@@ -9,7 +9,8 @@ present) the same way:
                with --render-always; bare_sdl: its "drawn" line)
   exit         from sending quit ({"cmd":"quit"}; bare_sdl: a line) until the process has ended
   frames 1     a whole `--headless --frames 1` run, exec to exit (bare_sdl: exec to exit)
-and records each process's peak resident size (wait4's ru_maxrss). Medians are printed with the
+and records each process's peak resident size (wait4's ru_maxrss), and then the peak of three runs
+of 300 frames in the game scene (--entry 0). Medians are printed with the
 ratio game / bare. With Xvfb on the PATH (or DISPLAY set) the same runs follow in a window, where
 the game plays 120 frames before quitting so its music and art are really in use.
 
@@ -99,6 +100,14 @@ def bench(mode, game, bare, env, data, rounds):
             whole, _ = run_whole(bare_args, env)
             results["bare_whole"].append(whole)
 
+    # The game scene (--entry 0) for 300 frames, drawing every one: the board, the pieces and the
+    # in-game music are all live, so this is the run's peak.
+    in_game = []
+    for _ in range(3):
+        _, _, rss = run_scripted(game_args + ["--entry", "0", "--script", "-", "--render-always"], env,
+                                 b'{"cmd":"frames","n":1}\n', b'{"cmd":"quit"}\n', (b'{"cmd":"frames","n":300}\n',))
+        in_game.append(rss)
+
     med = {k: statistics.median(v) if v else None for k, v in results.items()}
     ms = lambda s: "%7.1f ms" % (s * 1000)
     print("%s, %d rounds (medians)" % (mode, rounds))
@@ -110,6 +119,8 @@ def bench(mode, game, bare, env, data, rounds):
                                                                     med["game_whole"] / med["bare_whole"]))
     print("  peak RSS      game %7.1f MB   bare %7.1f MB   (max of game runs %.1f MB)" %
           (med["game_rss"], med["bare_rss"], max(results["game_rss"])))
+    print("  peak RSS in the game scene, 300 frames: %.1f MB (median of 3, max %.1f MB)" %
+          (statistics.median(in_game), max(in_game)))
     sys.stdout.flush()
 
 
@@ -117,10 +128,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--rounds", type=int, default=9)
+    parser.add_argument("--game", help="the game binary (default: BUILD/bin/blockpuzzle), e.g. an older build")
+    parser.add_argument("--bare", help="the bare_sdl binary (default: BUILD/bin/bare_sdl)")
     parser.add_argument("--no-window", action="store_true")
     args = parser.parse_args()
-    game = os.path.join(args.build, "bin", "blockpuzzle")
-    bare = os.path.join(args.build, "bin", "bare_sdl")
+    game = args.game or os.path.join(args.build, "bin", "blockpuzzle")
+    bare = args.bare or os.path.join(args.build, "bin", "bare_sdl")
     for program in (game, bare):
         if not os.access(program, os.X_OK):
             sys.exit("no %s: build the tree first" % program)
