@@ -58,15 +58,16 @@ Runtime::~Runtime() {
         _quitDelivered = true;
         _engine.DeliverQuit();
     }
+    // Ending the process, what the OS frees anyway (the sound device, whose close waits for it to
+    // drain; the window and its GL context) is left to it: the player's quit is not held up.
     AudioSystem::LeaveDeviceOpenAtClose(_endsProcess);
+    Display::LeaveOpenAtDestruction(_endsProcess);
     _engine.Shutdown();  // objects, then HTTP, fonts, display
     AudioSystem::LeaveDeviceOpenAtClose(false);
+    Display::LeaveOpenAtDestruction(false);
     Sprite::ClearCache();
     RasterCache::SetFolder({});
-    if (_sdlStarted && _endsProcess)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);  // sound stays for the exit
-    else if (_sdlStarted)
-        SDL_Quit();
+    if (_sdlStarted && !_endsProcess) SDL_Quit();
     if (_store) _store->Close();
     Log::Info("stop");
     Log::CloseFile();

@@ -50,7 +50,9 @@ public:
     Settings& Prefs() { return *_settings; }
     int targetFrameRate = 60;
     // The process ends with this runtime (the game's main): its shut-down then leaves what the
-    // process's end frees anyway (the sound device, whose close waits for it to drain) to the OS.
+    // process's end frees anyway (the sound device, whose close waits for it to drain, the window,
+    // the renderer and SDL itself) to the OS. The quit notice, the saves and every object's
+    // destruction happen as always.
     void SetEndsProcess(bool ends) { _endsProcess = ends; }
 
     static Runtime* Current() { return s_current; }
