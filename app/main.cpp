@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     if (game.entryGiven && parsed.options.scene.empty()) parsed.options.scene = game_app::GAME_SCENE;
     engine::Resources::Init(argc > 0 ? argv[0] : "", parsed.options.identity.name);
     engine::Runtime runtime(parsed.options);
+    runtime.SetEndsProcess(true);
     if (!runtime.Boot()) return 1;
     VexFramework::RegisterHarnessState();
     game_app::RegisterGameHarness();

@@ -328,6 +328,17 @@ void TimeManager::OnDestroy() {
 }
 
 engine::Routine TimeManager::Refresh() {
+    // A headless run (tests, tools, the harness) never looks a host name up: a lookup cannot be
+    // called off, so one the resolver sits on would hold up the start and the quit. It keeps the
+    // device clock; a source given by address (a loopback test server) is still read.
+    const std::string& source = ConstantSetting::Instance()->timeServer;
+    if (engine::Application::Options().headless && !engine::HttpClient::HostNeedsNoLookup(source)) {
+        engine::Log::Info("TimeManager: headless, the device clock stands in for " + source);
+        for (;;) {
+            _now = DateTime::LocalNow();
+            co_await _refreshWait;
+        }
+    }
     for (;;) {
         {
             // The client's own time-out keeps a hanging source from freezing Now for good. Failures fall

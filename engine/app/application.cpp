@@ -21,6 +21,7 @@
 #include "engine/net/http_client.h"
 #include "engine/render/display.h"
 #include "engine/render/font_library.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/storage/save_store.h"
@@ -63,12 +64,20 @@ Runtime::~Runtime() {
         _quitDelivered = true;
         _engine.DeliverQuit();
     }
+    // The window's place and size, for the next start.
     if (Display* display = _engine.FindService<Display>())
         if (const std::optional<WindowGeometry> geometry = display->Geometry(); geometry && _settings)
             _settings->SetString(WINDOW_SETTING, geometry->Format());
+    // Ending the process, what the OS frees anyway (the sound device, whose close waits for it to
+    // drain; the window and its GL context) is left to it: the player's quit is not held up.
+    AudioSystem::LeaveDeviceOpenAtClose(_endsProcess);
+    Display::LeaveOpenAtDestruction(_endsProcess);
     _engine.Shutdown();  // objects, then HTTP, fonts, display
+    AudioSystem::LeaveDeviceOpenAtClose(false);
+    Display::LeaveOpenAtDestruction(false);
     Sprite::ClearCache();
-    if (_sdlStarted) SDL_Quit();
+    RasterCache::SetFolder({});
+    if (_sdlStarted && !_endsProcess) SDL_Quit();
     if (_store) _store->Close();
     Log::Info("stop");
     Log::CloseFile();
@@ -99,8 +108,23 @@ bool Runtime::ResolveDataPath() {
     return true;
 }
 
+std::string Runtime::CacheFolder(const std::string& appName) {
+    // <NAME>_CACHE_DIR first, so tests and tools keep their caches out of the user's home.
+    std::string variable;
+    for (char c : appName) variable += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    variable += "_CACHE_DIR";
+    const char* own = std::getenv(variable.c_str());
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (own && *own) return own;
+    if (xdg && *xdg) return std::string(xdg) + "/" + appName;
+    if (home && *home) return std::string(home) + "/.cache/" + appName;
+    return {};  // nowhere to keep one: rasterise every time
+}
+
 bool Runtime::Boot() {
     if (!ResolveDataPath()) return false;
+    RasterCache::SetFolder(CacheFolder(_options.identity.name));
     Log::OpenFile(_dataPath + "/" + _options.identity.name + ".log");
     _store = std::make_unique<SaveStore>();
     if (!_store->Open(_dataPath + "/save.db")) Log::Error("save file cannot be opened; nothing will be kept");

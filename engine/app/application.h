@@ -49,8 +49,16 @@ public:
     SaveStore& Store() { return *_store; }
     Settings& Prefs() { return *_settings; }
     int targetFrameRate = 60;
+    // The process ends with this runtime (the game's main): its shut-down then leaves what the
+    // process's end frees anyway (the sound device, whose close waits for it to drain, the window,
+    // the renderer and SDL itself) to the OS. The quit notice, the saves and every object's
+    // destruction happen as always.
+    void SetEndsProcess(bool ends) { _endsProcess = ends; }
 
     static Runtime* Current() { return s_current; }
+    // Where the rasterised art is kept between runs: $<NAME>_CACHE_DIR, else $XDG_CACHE_HOME/<name>,
+    // else ~/.cache/<name>; empty when there is no such place.
+    static std::string CacheFolder(const std::string& appName);
 
 private:
     void PollWindowEvents();
@@ -64,6 +72,7 @@ private:
     std::unique_ptr<SaveStore> _store;
     std::unique_ptr<Settings> _settings;
     bool _sdlStarted = false;
+    bool _endsProcess = false;
     bool _quitRequested = false;
     bool _quitDelivered = false;
     bool _paused = false;

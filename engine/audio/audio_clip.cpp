@@ -10,18 +10,31 @@
 
 namespace engine {
 
-AudioClip::AudioClip(AudioSystem* system, std::string path, Mix_Chunk* chunk)
-    : _system(system), _path(std::move(path)), _name(std::filesystem::path(_path).stem().string()), _chunk(chunk) {}
+AudioClip::AudioClip(AudioSystem* system, std::string path, Mix_Music* music)
+    : _system(system), _path(std::move(path)), _name(std::filesystem::path(_path).stem().string()), _music(music) {}
 
 AudioClip::~AudioClip() {
     if (_chunk) Mix_FreeChunk(_chunk);
+    if (_music) Mix_FreeMusic(_music);
     if (_system) _system->ForgetClip(_path);
 }
 
 void AudioClip::Detach() {
     if (_chunk) Mix_FreeChunk(_chunk);
+    if (_music) Mix_FreeMusic(_music);
     _chunk = nullptr;
+    _music = nullptr;
     _system = nullptr;
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (_chunk || _undecodable || !_system || !_system->HasDevice()) return _chunk;
+    _chunk = Mix_LoadWAV(_path.c_str());
+    if (!_chunk) {
+        _undecodable = true;
+        Log::Warning("audio: cannot decode " + _path + ": " + Mix_GetError());
+    }
+    return _chunk;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view relativePath) {

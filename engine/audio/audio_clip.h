@@ -1,6 +1,8 @@
 #pragma once
 // A sound loaded from a WAV file, shared by everything that plays it and cached by path for as
-// long as someone holds it. Clips belong to the current engine's AudioSystem: when it closes, a
+// long as someone holds it. Loading only checks the file's header; a short clip is decoded on its
+// first play and kept, and a long one (STREAM_BYTES or more: the music) is streamed from its file
+// as the mixer's music, so it never sits in memory whole. Clips belong to the current engine's AudioSystem: when it closes, a
 // clip still held elsewhere keeps its name but goes silent for good.
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -15,6 +18,8 @@ class AudioSystem;
 
 class AudioClip {
 public:
+    static constexpr long STREAM_BYTES = 1L << 20;
+
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
     // Frees the sound (the mixer is still open: the system frees what outlives it first).
@@ -29,21 +34,27 @@ public:
     // The file name without folder and extension ("pop" for sounds/pop.wav).
     const std::string& Name() const { return _name; }
     const std::string& Path() const { return _path; }
-    // The mixer's sound; nullptr when the system is silent or has closed.
-    Mix_Chunk* Chunk() const { return _chunk; }
+    // The mixer's sound, decoded on the first call (a streamed clip decodes whole only here, for a
+    // one-shot); nullptr when the system is silent or has closed, or the file does not decode.
+    Mix_Chunk* Chunk() const;
+    // The stream of a long clip; nullptr for a short one and when silent or closed.
+    Mix_Music* Music() const { return _music; }
+    bool Streamed() const { return _music != nullptr; }
     // False once the system that loaded the clip has closed; such a clip is refused by Play.
     bool Usable() const { return _system != nullptr; }
 
 private:
     friend class AudioSystem;
-    AudioClip(AudioSystem* system, std::string path, Mix_Chunk* chunk);
+    AudioClip(AudioSystem* system, std::string path, Mix_Music* music);
     // Frees the sound now and forgets the system (it is closing).
     void Detach();
 
     AudioSystem* _system;
     std::string _path;
     std::string _name;
-    Mix_Chunk* _chunk;
+    mutable Mix_Chunk* _chunk = nullptr;
+    mutable bool _undecodable = false;  // the decode failed once; not tried again
+    Mix_Music* _music = nullptr;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/audio/audio_clip.h"
@@ -21,9 +22,50 @@ constexpr int CHUNK_SAMPLES = 1024;
 
 // SDL_mixer is one per process; the first system to open it owns it until it closes.
 AudioSystem* s_mixerOwner = nullptr;
+// See LeaveDeviceOpenAtClose.
+bool s_leaveDeviceOpen = false;
 
 int MixerLevel(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+uint32_t Le(const unsigned char* at, int bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(at[i]) << (8 * i);
+    return value;
+}
+
+// Walks the RIFF chunks up to the sound data without decoding anything: a WAV that SDL can decode
+// has a "fmt " chunk of an encoding it knows before its "data". Empty when the file looks good,
+// else what is wrong with it.
+std::string CheckWav(SDL_RWops* file) {
+    unsigned char head[12];
+    if (SDL_RWread(file, head, 1, sizeof head) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return "not a WAV file";
+    bool format = false;
+    for (int chunk = 0; chunk < 64; ++chunk) {
+        unsigned char at[8];
+        if (SDL_RWread(file, at, 1, sizeof at) != sizeof at) break;
+        const uint32_t size = Le(at + 4, 4);
+        Sint64 skip = static_cast<Sint64>(size) + (size & 1);
+        if (std::memcmp(at, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (size < sizeof fmt || SDL_RWread(file, fmt, 1, sizeof fmt) != sizeof fmt) return "a broken format chunk";
+            const uint32_t encoding = Le(fmt, 2);
+            // PCM, MS ADPCM, IEEE float, A-law, mu-law, IMA ADPCM, extensible: what SDL_LoadWAV reads.
+            constexpr uint32_t KNOWN[] = {0x0001, 0x0002, 0x0003, 0x0006, 0x0007, 0x0011, 0xfffe};
+            if (std::find(std::begin(KNOWN), std::end(KNOWN), encoding) == std::end(KNOWN))
+                return "unknown encoding " + std::to_string(encoding);
+            if (Le(fmt + 2, 2) == 0 || Le(fmt + 4, 4) == 0) return "no channels or no sample rate";
+            format = true;
+            skip -= sizeof fmt;
+        } else if (std::memcmp(at, "data", 4) == 0) {
+            return format ? std::string() : "sound data before its format";
+        }
+        if (SDL_RWseek(file, skip, RW_SEEK_CUR) < 0) break;
+    }
+    return "no sound data";
 }
 
 const std::string& ObjectName(const AudioSource& source) {
@@ -40,19 +82,33 @@ AudioSystem::AudioSystem() : _engine(Engine::Current()), _log(LOG_CAPACITY) {
 
 AudioSystem::~AudioSystem() {
     if (_engine) _engine->RemoveFrameHook(_hookId);
-    if (_device) Mix_HaltChannel(-1);
+    if (_device) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
     for (int i = 0; i < CHANNELS; ++i) Release(i);
+    ReleaseMusic();
     // Clips still held by someone lose their sound now, while the mixer can still free it.
     auto clips = std::move(_clips);
     _clips.clear();
     for (auto& [path, weak] : clips)
         if (auto clip = weak.lock()) clip->Detach();
+    if (_device && s_leaveDeviceOpen) {
+        // The process is ending: closing the device would wait for SDL's audio thread to drain
+        // (two buffers, some 50 ms). Everything is halted and freed; the thread plays silence
+        // until the process ends.
+        Mix_Pause(-1);
+        s_mixerOwner = nullptr;
+        return;
+    }
     if (_device) {
         Mix_CloseAudio();
         s_mixerOwner = nullptr;
     }
     if (_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+void AudioSystem::LeaveDeviceOpenAtClose(bool leave) { s_leaveDeviceOpen = leave; }
 
 void AudioSystem::Open() {
     if (s_mixerOwner) {
@@ -90,7 +146,8 @@ AudioSystem* AudioSystem::Existing() {
 }
 
 int AudioSystem::BusyChannels() const {
-    return static_cast<int>(std::count_if(_channels.begin(), _channels.end(), [](const Channel& c) { return c.owner; }));
+    return static_cast<int>(std::count_if(_channels.begin(), _channels.end(), [](const Channel& c) { return c.owner; })) +
+           (_music.owner ? 1 : 0);
 }
 
 std::vector<PlaybackEntry> AudioSystem::PlaybackLog() const {
@@ -127,6 +184,30 @@ void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, bool 
 void AudioSystem::ReleaseFinished() {
     for (int i = 0; i < CHANNELS; ++i)
         if (_channels[i].owner && !Mix_Playing(i)) Release(i);
+    if (_music.owner && !Mix_PlayingMusic()) ReleaseMusic();
+}
+
+void AudioSystem::ReleaseMusic() {
+    _music.owner = nullptr;
+    _music.clip.reset();
+}
+
+int AudioSystem::StartMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop) {
+    // One stream at a time: a source that starts music takes the stream from whoever had it.
+    if (_music.owner && _music.owner != &source)
+        Log::Info("audio: '" + clip->Name() + "' on '" + ObjectName(source) + "' takes the music stream from '" +
+                  ObjectName(*_music.owner) + "'");
+    Mix_HaltMusic();
+    ReleaseMusic();
+    Mix_VolumeMusic(MixerLevel(source.Mute() ? 0 : source.Volume()));
+    if (Mix_PlayMusic(clip->Music(), loop ? -1 : 1) < 0) {
+        Log::Warning("audio: cannot play '" + clip->Name() + "': " + Mix_GetError());
+        return -1;
+    }
+    _music.owner = &source;
+    _music.clip = clip;
+    Record(source, *clip, false, loop);
+    return MUSIC_CHANNEL;
 }
 
 void AudioSystem::Release(int channel) {
@@ -152,6 +233,9 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
         Record(source, *clip, oneShot, loop);
         return -1;
     }
+    if (!oneShot && clip->Streamed()) return StartMusic(source, clip, loop);
+    Mix_Chunk* chunk = clip->Chunk();
+    if (!chunk) return -1;  // the decode has said why
     const bool ownMain = reuse >= 0 && reuse < CHANNELS && _channels[reuse].owner == &source && !_channels[reuse].oneShot;
     const int channel = ownMain ? reuse : FreeChannel();
     if (channel < 0) {
@@ -161,7 +245,7 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
         return -1;
     }
     Mix_Volume(channel, MixerLevel(source.Mute() ? 0 : source.Volume() * scale));
-    if (Mix_PlayChannel(channel, clip->Chunk(), loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning("audio: cannot play '" + clip->Name() + "': " + Mix_GetError());
         Mix_HaltChannel(channel);
         Release(channel);
@@ -177,6 +261,7 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
 }
 
 bool AudioSystem::IsPlaying(const AudioSource& source, int channel) const {
+    if (channel == MUSIC_CHANNEL) return _music.owner == &source && Mix_PlayingMusic() && !Mix_PausedMusic();
     if (channel < 0 || channel >= CHANNELS) return false;
     const Channel& c = _channels[channel];
     return c.owner == &source && !c.oneShot && Mix_Playing(channel) && !Mix_Paused(channel);
@@ -188,6 +273,10 @@ void AudioSystem::StopAll(const AudioSource& source) {
             Mix_HaltChannel(i);
             Release(i);
         }
+    if (_music.owner == &source) {
+        Mix_HaltMusic();
+        ReleaseMusic();
+    }
 }
 
 void AudioSystem::PauseAll(const AudioSource& source, bool paused) {
@@ -198,12 +287,14 @@ void AudioSystem::PauseAll(const AudioSource& source, bool paused) {
             else
                 Mix_Resume(i);
         }
+    if (_music.owner == &source) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
 }
 
 void AudioSystem::ApplyVolume(const AudioSource& source) {
     for (int i = 0; i < CHANNELS; ++i)
         if (_channels[i].owner == &source)
             Mix_Volume(i, MixerLevel(source.Mute() ? 0 : source.Volume() * _channels[i].scale));
+    if (_music.owner == &source) Mix_VolumeMusic(MixerLevel(source.Mute() ? 0 : source.Volume()));
 }
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
@@ -216,25 +307,25 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
         Log::Warning("audio: cannot open " + key + ": " + SDL_GetError());
         return nullptr;
     }
-    Mix_Chunk* chunk = nullptr;
-    if (_device) {
-        chunk = Mix_LoadWAV_RW(file, 1);
-        if (!chunk) {
+    // Only the header is read now: a short clip decodes on its first play, a long one streams.
+    const Sint64 size = SDL_RWsize(file);
+    if (const std::string fault = CheckWav(file); !fault.empty()) {
+        SDL_RWclose(file);
+        Log::Warning("audio: cannot load " + key + ": " + fault);
+        return nullptr;
+    }
+    Mix_Music* music = nullptr;
+    if (_device && size >= AudioClip::STREAM_BYTES) {
+        SDL_RWseek(file, 0, RW_SEEK_SET);
+        music = Mix_LoadMUSType_RW(file, MUS_WAV, 1);  // the stream keeps the file open
+        if (!music) {
             Log::Warning("audio: cannot load " + key + ": " + Mix_GetError());
             return nullptr;
         }
     } else {
-        // Nothing to decode for, but a bad file must fail here just as it does with sound.
-        SDL_AudioSpec format;
-        Uint8* samples = nullptr;
-        Uint32 length = 0;
-        if (!SDL_LoadWAV_RW(file, 1, &format, &samples, &length)) {
-            Log::Warning("audio: cannot load " + key + ": " + SDL_GetError());
-            return nullptr;
-        }
-        SDL_FreeWAV(samples);
+        SDL_RWclose(file);
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip(this, key, chunk));
+    std::shared_ptr<AudioClip> clip(new AudioClip(this, key, music));
     _clips[key] = clip;
     return clip;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // AudioSystem: the engine's sound service over SDL_mixer, one per engine (engine.Service<AudioSystem>(),
 // or made by the first clip load or play). It opens the mixer at 44.1 kHz stereo with CHANNELS
-// channels, hands channels to sources, releases the ones that finished at the start of each frame
+// channels, hands channels to sources (and the one music stream to whichever plays a streamed clip), releases the ones that finished at the start of each frame
 // and logs every sound it starts. Without a sound device it stays silent: plays do nothing but are
 // logged all the same, so the game and its tests behave alike on a machine with no sound.
 
@@ -35,6 +35,8 @@ public:
     static constexpr int FREQUENCY = 44100;
     static constexpr int CHANNELS = 32;
     static constexpr size_t LOG_CAPACITY = 256;
+    // What a source holds while it plays the music stream, in place of a mixer channel.
+    static constexpr int MUSIC_CHANNEL = CHANNELS;
 
     // Opens the mixer (starting SDL's audio if it is not running) and joins the current engine's
     // frames. No device, or the mixer already held by another engine: one warning, then silent.
@@ -45,6 +47,10 @@ public:
     // mixer and stops SDL's audio if it started it.
     ~AudioSystem();
 
+    // Set when the process ends with the next close: the system then halts and frees every sound but
+    // leaves the device open, for the process's end to take, instead of waiting for it to drain.
+    static void LeaveDeviceOpenAtClose(bool leave);
+
     // The current engine's system, made on first use; nullptr outside a run.
     static AudioSystem* Current();
     // The current engine's system if it has one; never makes one.
@@ -52,7 +58,7 @@ public:
 
     // False when silent.
     bool HasDevice() const { return _device; }
-    // Channels held by a sound, playing or paused. One that ends on its own is let go at the
+    // Channels held by a sound, playing or paused (the music stream counts as one). One that ends on its own is let go at the
     // start of the next frame.
     int BusyChannels() const;
 
@@ -74,6 +80,8 @@ private:
     void Open();
     void ReleaseFinished();
     void Release(int channel);
+    void ReleaseMusic();
+    int StartMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop);
     int FreeChannel() const;
     void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, bool loop);
 
@@ -94,6 +102,7 @@ private:
     bool _device = false;
     bool _audioStarted = false;
     std::array<Channel, CHANNELS> _channels;
+    Channel _music;
     std::unordered_map<std::string, std::weak_ptr<AudioClip>> _clips;
     std::vector<PlaybackEntry> _log;  // a ring of LOG_CAPACITY entries, made up front
     size_t _logStart = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -215,6 +216,9 @@ struct HttpClient::Transfer {
         set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
         // Signals belong to the game; curl must not install handlers or use alarm() for time-outs.
         set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+        // Dropping a transfer mid-lookup must not wait for the resolver's thread to finish: the
+        // thread is left to end on its own, so quitting is never held up by a slow name server.
+        set(curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L));
         set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds)));
         // An announced length past the limit fails before any of the body is read.
         set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes)));
@@ -299,6 +303,31 @@ HttpTask HttpClient::Get(std::string url, float timeoutSeconds) {
     request.url = std::move(url);
     request.timeoutSeconds = timeoutSeconds;
     return Send(std::move(request));
+}
+
+bool HttpClient::HostNeedsNoLookup(const std::string& url) {
+    if (url.find('\0') != std::string::npos || !GlobalInit()) {
+        return false;
+    }
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) {
+        return false;
+    }
+    bool literal = false;
+    char* host = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
+        std::string name(host);
+        if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+            name = name.substr(1, name.size() - 2);
+        }
+        unsigned char address[16];
+        literal = SameNameIgnoringCase(name, "localhost") || inet_pton(AF_INET, name.c_str(), address) == 1 ||
+                  inet_pton(AF_INET6, name.c_str(), address) == 1;
+    }
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return literal;
 }
 
 void HttpClient::Pump() {

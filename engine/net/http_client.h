@@ -32,6 +32,10 @@ public:
     // A GET with no extra headers.
     HttpTask Get(std::string url, float timeoutSeconds = HttpRequest::DEFAULT_TIMEOUT_SECONDS);
 
+    // True when the URL's host is an address (127.0.0.1, [::1]) or "localhost", so reaching it
+    // needs no name lookup; false for any other host and for a URL that does not parse.
+    static bool HostNeedsNoLookup(const std::string& url);
+
     // Moves every transfer along as far as it can without waiting and completes the finished ones.
     void Pump();
     // Requests sent and not yet completed (ones that failed to start count until the next Pump).

@@ -13,7 +13,15 @@
 
 namespace engine {
 
-Display::~Display() { Close(); }
+namespace {
+bool s_leaveOpen = false;
+}  // namespace
+
+Display::~Display() {
+    if (!s_leaveOpen) Close();
+}
+
+void Display::LeaveOpenAtDestruction(bool leave) { s_leaveOpen = leave; }
 
 bool Display::Open(const DisplayOptions& options) {
     _options = options;

@@ -35,6 +35,10 @@ public:
     Display& operator=(const Display&) = delete;
     ~Display();
 
+    // Set when the process ends with the next destruction: the window and the renderer are then left
+    // for the process's end to take (tearing a GL context down costs milliseconds at quit).
+    static void LeaveOpenAtDestruction(bool leave);
+
     // Opens the window and renderer; false (with a log line) when SDL cannot.
     bool Open(const DisplayOptions& options);
     void Close();

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/display.h"
+#include "engine/render/raster_cache.h"
 
 namespace engine {
 namespace {
@@ -72,21 +73,54 @@ void Sprite::DropTextures() {
 void Sprite::SetSurface(SDL_Surface* surface) {
     DropTextures();
     if (_surface) SDL_FreeSurface(_surface);
-    _surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        _surface = surface;  // a cached raster is in this format already
+    } else {
+        _surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+    }
     _rasterWidth = _surface ? _surface->w : 0;
     _rasterHeight = _surface ? _surface->h : 0;
 }
 
-void Sprite::Rasterise(int width, int height) {
+SDL_Surface* Sprite::RasterFor(int width, int height, bool& kept) const {
+    kept = true;
+    if (SDL_Surface* cached = RasterCache::Find(_svgHash, width, height)) return cached;
     SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    SDL_Surface* s = nullptr;
+    if (rw) s = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
     if (rw) SDL_RWclose(rw);
     if (!s) {
         Log::Warning("sprite: cannot rasterise " + _name + ": " + IMG_GetError());
-        return;
+        return nullptr;
     }
-    SetSurface(s);
+    kept = RasterCache::Store(_svgHash, width, height, s);
+    return s;
+}
+
+void Sprite::Rasterise(int width, int height) {
+    bool kept = false;
+    if (SDL_Surface* s = RasterFor(width, height, kept)) {
+        SetSurface(s);
+        _askedWidth = width;
+        _askedHeight = height;
+        _rasterKept = kept && _surface;
+    }
+}
+
+bool Sprite::HavePixels() {
+    if (_surface || _svg.empty()) return _surface != nullptr;
+    bool kept = false;
+    SDL_Surface* s = RasterFor(_askedWidth, _askedHeight, kept);
+    if (!s) return false;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
+    _surface = s;
+    _rasterKept = kept && _surface;
+    return _surface != nullptr;
 }
 
 std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
@@ -103,9 +137,9 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
             Log::Warning("sprite: cannot read " + key);
             return nullptr;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(sprite->_svg.data(), static_cast<int>(sprite->_svg.size()));
-        SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        sprite->_svgHash = RasterCache::Hash(std::string_view(sprite->_svg.data(), sprite->_svg.size()));
+        bool kept = false;
+        SDL_Surface* natural = sprite->RasterFor(0, 0, kept);
         if (!natural) {
             Log::Warning("sprite: not an SVG image: " + key);
             return nullptr;
@@ -113,6 +147,7 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
         sprite->_width = natural->w;
         sprite->_height = natural->h;
         sprite->SetSurface(natural);
+        sprite->_rasterKept = kept && sprite->_surface;
     } else {
         SDL_Surface* s = IMG_Load(file.c_str());
         if (!s) {
@@ -153,9 +188,9 @@ SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight, Material ma
             Rasterise(std::max(w, _rasterWidth), std::max(h, _rasterHeight));
     }
     SDL_Texture*& slot = _textures[static_cast<size_t>(material)];
-    if (slot || !_surface) return slot;
+    if (slot) return slot;
     SDL_Renderer* renderer = CurrentRenderer();
-    if (!renderer) return nullptr;
+    if (!renderer || !HavePixels()) return nullptr;
     if (material == Material::Normal) {
         slot = SDL_CreateTextureFromSurface(renderer, _surface);
     } else {
@@ -166,6 +201,11 @@ SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight, Material ma
         SDL_FreeSurface(variant);
     }
     if (slot) SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+    if (slot && _rasterKept) {
+        // The texture has the pixels now and the cache can give them back: no need to hold them.
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
     return slot;
 }
 

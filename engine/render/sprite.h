@@ -2,9 +2,12 @@
 // A sprite: an image with its size in pixels; 100 pixels make one world unit. Loaded once per path
 // and shared. PNG art is one texture. SVG art is rasterised at the size it is drawn (kept at the
 // largest size asked for so far, so a growing tween does not rasterise every frame), so it stays
-// crisp on any screen. Each material (normal, grey, bright) is a texture made from the image once.
+// crisp on any screen. Rasters are kept in the RasterCache, so a later run reads them back instead of
+// rasterising again; once a cached raster is on the GPU its pixels are let go, and read back from the
+// cache when another material or a lost texture needs them. Each material (normal, grey, bright) is a texture made from the image once.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,15 +56,24 @@ public:
 private:
     Sprite();
     void Rasterise(int width, int height);
+    // The SVG's raster at this size (0 × 0: its own), from the cache or made and cached; nullptr
+    // with a log line when it cannot be made. `kept` says whether the cache holds it now.
+    SDL_Surface* RasterFor(int width, int height, bool& kept) const;
+    // The current raster's pixels, read back from the cache if they were let go.
+    bool HavePixels();
     void SetSurface(SDL_Surface* surface);
     void DropTextures();
 
     std::string _name;
     std::vector<char> _svg;  // vector source, empty for bitmaps
+    uint64_t _svgHash = 0;   // its key in the raster cache
     int _width = 0;
     int _height = 0;
     int _rasterWidth = 0;
     int _rasterHeight = 0;
+    int _askedWidth = 0;      // the size the raster was asked for (0 × 0: the SVG's own)
+    int _askedHeight = 0;
+    bool _rasterKept = false;  // the raster cache holds the current raster
     SDL_Surface* _surface = nullptr;  // the current raster, source of the material variants
     std::array<SDL_Texture*, 3> _textures{};
 };

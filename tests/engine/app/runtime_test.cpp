@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,32 @@ TEST(RuntimeTest, TheDataFolderIsNamedAfterTheApp) {
     }
     setenv("HOME", savedHome.c_str(), 1);
     savedXdg ? setenv("XDG_DATA_HOME", xdgValue.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+}
+
+// The raster cache's folder: <NAME>_CACHE_DIR first (tests and tools), then the XDG cache, then ~/.cache.
+TEST(RuntimeTest, TheCacheFolderIsTheAppsOwnOrTheUsersCache) {
+    const char* names[] = {"PUZZLER_CACHE_DIR", "XDG_CACHE_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) saved.push_back(getenv(name) ? std::optional<std::string>(getenv(name)) : std::nullopt);
+    struct Case {
+        const char* own;
+        const char* xdg;
+        const char* home;  // nullptr: unset (so is an empty value)
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/tmp/own", "/tmp/xdg", "/home/p", "/tmp/own"},
+        {"", "/tmp/xdg", "/home/p", "/tmp/xdg/puzzler"},
+        {nullptr, nullptr, "/home/p", "/home/p/.cache/puzzler"},
+        {nullptr, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const char* values[] = {c.own, c.xdg, c.home};
+        for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(Runtime::CacheFolder("puzzler"), c.expected);
+    }
+    for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
 
 }  // namespace

@@ -449,5 +449,30 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsStillInFlight) {
     EXPECT_EQ(task.Response().error, "cancelled");
 }
 
+TEST(HttpClientHost, OnlyAddressesAndLocalhostNeedNoNameLookup) {
+    struct Case {
+        const char* url;
+        bool noLookup;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/time", true},
+        {"https://10.1.2.3/", true},
+        {"http://[::1]:9000/x?y=1", true},
+        {"http://LOCALHOST/", true},
+        {"https://www.baidu.com", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://localhost.example.com/", false},
+        {"http://999.1.1.1/", false},
+        {"", false},
+        {"not a url", false},
+        {"ftp://", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(HttpClient::HostNeedsNoLookup(c.url), c.noLookup);
+    }
+    EXPECT_FALSE(HttpClient::HostNeedsNoLookup(std::string("http://127.0.0.1\0.evil/", 23)));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,163 @@
+// Long clips (the music) stream from their file as the mixer's music; short ones decode on their
+// first play. Both go through the same AudioSource calls, so the music keeps mute, volume, pause,
+// loop and stop exactly as a decoded clip does.
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/audio/audio_test_fixture.h"
+
+namespace engine {
+namespace {
+
+class AudioStreamTest : public AudioTest {
+protected:
+    // Long enough to stream (22050 samples of 2 bytes a second) and never to end during a test.
+    std::shared_ptr<AudioClip> Music(const std::string& name) {
+        auto clip = Tone(name, 30);
+        EXPECT_GE(std::filesystem::file_size(PathOf(name + ".wav")), static_cast<uintmax_t>(AudioClip::STREAM_BYTES));
+        return clip;
+    }
+    static int MusicVolume() { return Mix_VolumeMusic(-1); }
+};
+
+TEST_F(AudioStreamTest, LongClipsStreamAndShortOnesDecodeWhole) {
+    auto music = Music("music");
+    auto pop = Tone("pop", 1);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(music->Streamed());
+    EXPECT_NE(music->Music(), nullptr);
+    EXPECT_FALSE(pop->Streamed());
+    EXPECT_NE(pop->Chunk(), nullptr);
+
+    AudioSource* board = AddSource("board", music, true);
+    board->Play();
+    EXPECT_TRUE(board->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(MixerPlaying(), 0) << "the stream holds no mixer channel";
+    EXPECT_EQ(Audio().BusyChannels(), 1);
+    // A one-shot of the same long clip decodes it and plays beside the stream.
+    board->PlayOneShot(music);
+    board->PlayOneShot(pop);
+    EXPECT_EQ(MixerPlaying(), 2);
+    EXPECT_EQ(Audio().BusyChannels(), 3);
+    EXPECT_EQ(Audio().PlaybackLog().size(), 3u);
+    EXPECT_TRUE(Audio().PlaybackLog()[0].loop);
+}
+
+TEST_F(AudioStreamTest, StreamedMusicKeepsMuteVolumePauseAndStop) {
+    auto music = Music("music");
+    AudioSource* board = AddSource("board", music, true);
+    board->SetVolume(0.5f);
+    board->Play();
+    EXPECT_EQ(MusicVolume(), 64);
+
+    board->SetMute(true);
+    Frames(30);
+    EXPECT_TRUE(board->IsPlaying()) << "muted music goes on, silently";
+    EXPECT_EQ(MusicVolume(), 0);
+    board->SetVolume(0.25f);
+    EXPECT_EQ(MusicVolume(), 0);
+    board->SetMute(false);
+    EXPECT_EQ(MusicVolume(), 32);
+
+    board->Pause();
+    EXPECT_FALSE(board->IsPlaying());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Audio().BusyChannels(), 1) << "held, not given away";
+    board->UnPause();
+    EXPECT_TRUE(board->IsPlaying());
+    EXPECT_EQ(Audio().PlaybackLog().size(), 1u) << "it went on; it never started again";
+
+    board->Stop();
+    EXPECT_FALSE(board->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Audio().BusyChannels(), 0);
+
+    // Muted from the start: it starts at volume 0.
+    board->SetMute(true);
+    board->Play();
+    EXPECT_TRUE(board->IsPlaying());
+    EXPECT_EQ(MusicVolume(), 0);
+}
+
+TEST_F(AudioStreamTest, TheStreamIsOneAndEndsLikeAnyOtherSound) {
+    auto first = Music("first");
+    auto second = Music("second");
+    AudioSource* menu = AddSource("menu", first, true);
+    AudioSource* game = AddSource("game", second, true);
+    menu->Play();
+    game->SetMute(true);
+    game->Play();  // takes the stream over
+    EXPECT_FALSE(menu->IsPlaying());
+    EXPECT_TRUE(game->IsPlaying());
+    EXPECT_EQ(MusicVolume(), 0) << "the new owner's mute applies";
+    EXPECT_EQ(Audio().BusyChannels(), 1);
+    menu->Stop();  // no longer its stream: must not stop the game's
+    EXPECT_TRUE(game->IsPlaying());
+
+    // Halting from outside looks to the system just like a stream that played to its end.
+    std::weak_ptr<AudioClip> weak = second;
+    game->clip.reset();
+    second.reset();
+    EXPECT_FALSE(weak.expired()) << "held while it plays";
+    Mix_HaltMusic();
+    EXPECT_FALSE(game->IsPlaying());
+    Frames(1);
+    EXPECT_EQ(Audio().BusyChannels(), 0);
+    EXPECT_TRUE(weak.expired());
+
+    // Destroying the source silences its stream.
+    menu->Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    Destroy(menu->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(AudioStreamTest, AClosingSystemSilencesItsStreamAndFreesIt) {
+    std::shared_ptr<AudioClip> kept;
+    {
+        Engine own;
+        kept = Music("music");
+        AudioSource* board = AddSource("board", kept, true);
+        board->Play();
+        ASSERT_EQ(Mix_PlayingMusic(), 1);
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(kept->Music(), nullptr);
+    EXPECT_FALSE(kept->Usable());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0);
+}
+
+TEST_F(AudioStreamTest, AtTheProcessEndTheDeviceIsLeftOpenButEverySoundIsHaltedAndFreed) {
+    std::shared_ptr<AudioClip> kept;
+    std::shared_ptr<AudioClip> pop;
+    {
+        Engine own;
+        kept = Music("music");
+        pop = Tone("pop");
+        AudioSource* board = AddSource("board", kept, true);
+        board->Play();
+        board->PlayOneShot(pop);
+        AudioSystem::LeaveDeviceOpenAtClose(true);
+    }
+    AudioSystem::LeaveDeviceOpenAtClose(false);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(MixerPlaying(), 0);
+    EXPECT_FALSE(kept->Usable());
+    EXPECT_EQ(pop->Chunk(), nullptr);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1) << "left for the process's end";
+    // What the process's end would do, so the next test finds the mixer closed.
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+}  // namespace
+}  // namespace engine
