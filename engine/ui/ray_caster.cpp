@@ -16,22 +16,27 @@ void HitNode(Transform* t, const Canvas& canvas, Vec2 screen, Graphic*& hit) {
     GameObject* g = t->GetGameObject();
     if (!g->ActiveInHierarchy()) return;
     bool clipped = false;
+    Graphic* target = nullptr;  // the last graphic here that takes touches
     for (const auto& c : g->Components()) {
-        if (auto* group = dynamic_cast<OpacityGroup*>(c.get());
+        Component* component = c.get();
+        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+            if (graphic->raycastTarget && graphic->IsActiveAndEnabled()) target = graphic;
+            continue;
+        }
+        if (auto* group = dynamic_cast<OpacityGroup*>(component);
             group && group->IsActiveAndEnabled() && !group->blocksRaycasts)
             return;
-        if (auto* view = dynamic_cast<ScrollView*>(c.get()); view && view->IsActiveAndEnabled() && view->clipContent)
+        if (auto* view = dynamic_cast<ScrollView*>(component); view && view->IsActiveAndEnabled() && view->clipContent)
             clipped = true;
     }
     auto* rect = dynamic_cast<RectTransform*>(t);
     if (!rect) return;
-    const bool inside = UiSystem::ScreenRectOf(canvas, *rect).Contains(screen);
-    if (inside)
-        for (const auto& c : g->Components())
-            if (auto* graphic = dynamic_cast<Graphic*>(c.get());
-                graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled())
-                hit = graphic;
-    if (clipped && !inside) return;  // nothing outside the viewport can be touched
+    // Where the point is only matters to a graphic that takes touches, or to a view that clips.
+    if (target || clipped) {
+        const bool inside = UiSystem::ScreenRectOf(canvas, *rect).Contains(screen);
+        if (inside && target) hit = target;
+        if (clipped && !inside) return;  // nothing outside the viewport can be touched
+    }
     for (Transform* child : t->Children()) HitNode(child, canvas, screen, hit);
 }
 
