@@ -119,8 +119,11 @@ bool AccountStore::Open(const std::string& path) {
     // WAL with NORMAL sync: a crash loses at most the last answers, never leaves a torn account. The busy
     // time-out only covers another process on the file and the pool's checkpoints; this one's changes
     // run one at a time on the pool's writer.
-    return _pool.Open(path, std::string("PRAGMA journal_mode=WAL;") + kSchema,
-                      "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;");
+    // Readers keep a small page cache: any commit empties it at their next read. The writer's own commits
+    // leave its cache as it is, so it keeps the accounts' pages.
+    return _pool.Open(path, std::string("PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;") + kSchema,
+                      "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;"
+                      " PRAGMA cache_size=-512;");
 }
 
 bool AccountStore::Exists(engine::SqliteDb& db, int32_t playerId) {
