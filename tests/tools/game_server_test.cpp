@@ -270,6 +270,37 @@ TEST(GameServerStore, LoginDaysCountOncePerDayAndInARow) {
     }
 }
 
+// Each login keeps the version and channel it came with; a new account is made with them and its first
+// login day, and a later login with only one of them changed still updates it.
+TEST(GameServerStore, LoginsKeepTheLatestVersionAndChannel) {
+    struct Step {
+        int32_t version;
+        const char* channel;
+        int64_t day;
+    };
+    const std::vector<Step> steps[] = {
+        {{105, "default", 7}},
+        {{105, "default", 7}, {105, "default", 7}},
+        {{105, "default", 7}, {106, "default", 7}},
+        {{105, "default", 7}, {105, "huawei", 8}},
+        {{105, "default", 7}, {106, "huawei", 8}, {104, "default", 9}},
+    };
+    for (const auto& logins : steps) {
+        SCOPED_TRACE(logins.size());
+        AccountStore store;
+        ASSERT_TRUE(store.Open(":memory:"));
+        int32_t id = 0;
+        for (const Step& s : logins) id = store.Login(id, s.version, s.channel, s.day).value_or(-1);
+        Account account;
+        ASSERT_EQ(store.Find(id, account), AccountStore::Result::Ok);
+        EXPECT_EQ(account.lastVersion, logins.back().version);
+        EXPECT_EQ(account.channel, logins.back().channel);
+        EXPECT_EQ(account.loginDay, logins.back().day - logins.front().day + 1);
+        EXPECT_EQ(account.totalCash, 0);
+        EXPECT_TRUE(account.openId.empty());
+    }
+}
+
 TEST(GameServerStore, UploadsAreAllOrNothingWithinLimits) {
     AccountStore store;
     ASSERT_TRUE(store.Open(":memory:"));

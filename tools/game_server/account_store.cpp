@@ -137,19 +137,23 @@ std::optional<int32_t> AccountStore::OwnerOf(engine::SqliteDb& db, std::string_v
     return std::nullopt;
 }
 
-std::optional<int32_t> AccountStore::Create(engine::SqliteDb& db, std::string_view openId) {
+std::optional<int32_t> AccountStore::FreeId(engine::SqliteDb& db) {
     // Ids handed out before stay as they are; only new accounts get drawn ids.
     for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
         const std::optional<int32_t> id = RandomId();
         if (!id) return std::nullopt;
-        if (Exists(db, *id)) continue;
-        Query q = openId.empty()
-                      ? Query(db, "INSERT INTO players (id) VALUES (?1)", *id)
-                      : Query(db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
-        if (!q.Run()) return std::nullopt;
-        return id;
+        if (!Exists(db, *id)) return id;
     }
     return std::nullopt;
+}
+
+std::optional<int32_t> AccountStore::Create(engine::SqliteDb& db, std::string_view openId) {
+    const std::optional<int32_t> id = FreeId(db);
+    if (!id) return std::nullopt;
+    Query q = openId.empty() ? Query(db, "INSERT INTO players (id) VALUES (?1)", *id)
+                             : Query(db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
+    if (!q.Run()) return std::nullopt;
+    return id;
 }
 
 bool AccountStore::ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash, int64_t& videos) {
@@ -194,9 +198,20 @@ std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, st
                                            int64_t day) {
     std::optional<int32_t> id;
     const bool kept = _changes.Run([&](engine::SqliteDb& db) {
-        // An id this store never gave out (another server's, a wiped file) gets a fresh account.
-        id = playerId > 0 && Exists(db, playerId) ? std::optional<int32_t>(playerId) : Create(db, "");
-        if (!id || !CountLogin(db, *id, day)) return false;
+        // An id this store never gave out (another server's, a wiped file) gets a fresh account, made in
+        // one statement as it stands after its first login (what CountLogin and the update below would
+        // make of it).
+        if (playerId <= 0 || !Exists(db, playerId)) {
+            id = FreeId(db);
+            if (!id) return false;
+            Query q(db,
+                    "INSERT INTO players (id, loginday, continuousloginday, lastday, lastversion, channel)"
+                    " VALUES (?1, 1, 1, ?2, ?3, ?4)",
+                    *id, day, version, channel);
+            return q.Run();
+        }
+        id = playerId;
+        if (!CountLogin(db, *id, day)) return false;
         // Left alone when unchanged: a player's every launch logs in, and a change that changes nothing
         // writes nothing to the WAL.
         Query q(db,

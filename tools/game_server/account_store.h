@@ -96,6 +96,8 @@ public:
 private:
     static bool Exists(engine::SqliteDb& db, int32_t playerId);
     static std::optional<int32_t> OwnerOf(engine::SqliteDb& db, std::string_view openId);
+    // An id no account has yet, drawn at random.
+    static std::optional<int32_t> FreeId(engine::SqliteDb& db);
     static std::optional<int32_t> Create(engine::SqliteDb& db, std::string_view openId);
     static bool CountLogin(engine::SqliteDb& db, int32_t playerId, int64_t day);
     static Result Read(engine::SqliteDb& db, int32_t playerId, Account& account);
