@@ -3,7 +3,8 @@
 // (one request in flight on each, a new one sent as soon as its answer is in) for a few seconds and
 // prints requests per second, the game server's share of the floor's, and the p50 / p99 latency.
 // A connection the server closes is opened again at once; the reconnect counts in the next request's
-// latency. Start: build/bin/bench_server_load [seconds per run [runs whose name holds this text [server binary]]]
+// latency. Start: build/bin/bench_server_load [seconds per run [runs whose name holds this text [server
+// binary]]]
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -90,7 +91,8 @@ bool StartFloor(Child& child) {
         RunFloor(fds[1]);
     }
     close(fds[1]);
-    const bool read_ = read(fds[0], &child.port, sizeof child.port) == static_cast<ssize_t>(sizeof child.port);
+    const bool read_ =
+        read(fds[0], &child.port, sizeof child.port) == static_cast<ssize_t>(sizeof child.port);
     close(fds[0]);
     return read_ && child.port > 0;
 }
@@ -148,7 +150,8 @@ public:
             Open(i);
         }
         const auto warmEnd = Clock::now() + std::chrono::milliseconds(300);
-        const auto end = warmEnd + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const auto end =
+            warmEnd + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         _latencies.clear();
         _counting = false;
         long answered = 0;
@@ -242,7 +245,8 @@ private:
             c.connecting = false;
         }
         if (c.sent < c.request->size()) {
-            const ssize_t n = send(c.fd, c.request->data() + c.sent, c.request->size() - c.sent, MSG_NOSIGNAL);
+            const ssize_t n =
+                send(c.fd, c.request->data() + c.sent, c.request->size() - c.sent, MSG_NOSIGNAL);
             if (n < 0 && errno != EAGAIN) return Reopen(i, true);
             if (n > 0) c.sent += static_cast<size_t>(n);
             if (c.sent < c.request->size()) return;
@@ -261,9 +265,11 @@ private:
         const size_t headerEnd = c.in.find("\r\n\r\n");
         if (headerEnd == std::string::npos) return;
         std::string head = c.in.substr(0, headerEnd);
-        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        std::transform(head.begin(), head.end(), head.begin(),
+                       [](unsigned char ch) { return std::tolower(ch); });
         const size_t lengthAt = head.find("content-length:");
-        const size_t length = lengthAt == std::string::npos ? 0 : std::strtoul(head.c_str() + lengthAt + 15, nullptr, 10);
+        const size_t length =
+            lengthAt == std::string::npos ? 0 : std::strtoul(head.c_str() + lengthAt + 15, nullptr, 10);
         if (c.in.size() < headerEnd + 4 + length) return;
         const bool ok = head.rfind("http/1.1 200", 0) == 0;
         if (_counting) {
@@ -306,9 +312,9 @@ std::vector<int32_t> MakePlayers(int port, const Keys& keys, int count) {
     httplib::Client client("127.0.0.1", port);
     std::vector<int32_t> ids;
     for (int i = 0; i < count; ++i) {
-        const auto result =
-            client.Post("/", GameBody(R"({"action":"login","playerid":0,"version":105,"channel":"default"})", keys),
-                        "application/octet-stream");
+        const auto result = client.Post(
+            "/", GameBody(R"({"action":"login","playerid":0,"version":105,"channel":"default"})", keys),
+            "application/octet-stream");
         if (!result || result->status != 200) break;
         const auto text = RqCodec::Decrypt(result->body, keys.decrypt);
         const auto answer = text ? engine::ParseJson(*text) : std::nullopt;
@@ -326,7 +332,9 @@ int main(int argc, char** argv) {
     // Another build of the server (an older one, to compare) may stand in for this tree's.
     const char* server = argc > 3 ? argv[3] : GAME_SERVER;
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_server_load [seconds per run [runs whose name holds this text [server binary]]]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_server_load [seconds per run [runs whose name holds this text [server binary]]]\n");
         return 2;
     }
     const int CONNECTIONS[] = {16, 128};
@@ -350,24 +358,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> late = {HttpRequest(
-        game.port, GameBody(R"({"action":"getLate","packagename":"com.vex.blockpuzzle","channel":"default","version":105})",
-                            keys))};
+        game.port,
+        GameBody(
+            R"({"action":"getLate","packagename":"com.vex.blockpuzzle","channel":"default","version":105})",
+            keys))};
     std::vector<std::string> data, logins, uploads, newAccounts;
     for (const int32_t id : players) {
         const std::string player = std::to_string(id);
         data.push_back(HttpRequest(
             game.port,
-            GameBody(R"({"action":"getplayerdata","playerid":)" + player +
-                         R"(,"info":"[\"openid\",\"totalcash\",\"loginday\",\"videonum\",\"maxlevel\",\"withdrawalrecord\"]"})",
-                     keys)));
-        uploads.push_back(HttpRequest(
-            game.port,
-            GameBody(R"({"action":"updateplayerdata","playerid":)" + player +
-                         R"(,"type":"replace","info":"{\"maxlevel\":12}"})",
-                     keys)));
-        logins.push_back(HttpRequest(
-            game.port,
-            GameBody(R"({"action":"login","playerid":)" + player + R"(,"version":105,"channel":"default"})", keys)));
+            GameBody(
+                R"({"action":"getplayerdata","playerid":)" + player +
+                    R"(,"info":"[\"openid\",\"totalcash\",\"loginday\",\"videonum\",\"maxlevel\",\"withdrawalrecord\"]"})",
+                keys)));
+        uploads.push_back(
+            HttpRequest(game.port, GameBody(R"({"action":"updateplayerdata","playerid":)" + player +
+                                                R"(,"type":"replace","info":"{\"maxlevel\":12}"})",
+                                            keys)));
+        logins.push_back(HttpRequest(game.port, GameBody(R"({"action":"login","playerid":)" + player +
+                                                             R"(,"version":105,"channel":"default"})",
+                                                         keys)));
     }
     newAccounts.push_back(HttpRequest(
         game.port, GameBody(R"({"action":"login","playerid":0,"version":105,"channel":"default"})", keys)));
@@ -376,7 +386,8 @@ int main(int argc, char** argv) {
                 seconds);
     std::printf("%-26s %4s\n", "run", "conn");
     for (const int connections : CONNECTIONS) {
-        Load floorLoad(floorServer.port, {HttpRequest(floorServer.port, late[0].substr(late[0].find("\r\n\r\n") + 4))});
+        Load floorLoad(floorServer.port,
+                       {HttpRequest(floorServer.port, late[0].substr(late[0].find("\r\n\r\n") + 4))});
         const Figures floor = floorLoad.Run(connections, seconds);
         Print("floor (fixed body)", connections, floor, std::nullopt);
         const struct {

@@ -71,7 +71,8 @@ TEST(ChangeQueue, ChangesRunOneAtATimeAndAFailedOneIsUndoneAlone) {
                 for (int n = 0; n < CHANGES; ++n) {
                     // Every third change does its work, then fails: none of it may stay.
                     const bool fails = n % 3 == 0;
-                    const bool ran = queue.Run([&](engine::SqliteDb& db) { return Bump(db, t, n) && !fails; });
+                    const bool ran =
+                        queue.Run([&](engine::SqliteDb& db) { return Bump(db, t, n) && !fails; });
                     misreported += ran == fails;
                     kept += ran;
                 }
@@ -85,7 +86,8 @@ TEST(ChangeQueue, ChangesRunOneAtATimeAndAFailedOneIsUndoneAlone) {
         EXPECT_EQ(backwards, 0) << "a reader only ever sees committed counts";
         ConnectionPool::Lease lease = pool.Take();
         ASSERT_TRUE(lease);
-        EXPECT_EQ(Count(lease.Db(), "SELECT v FROM counter"), kept.load()) << "no update lost, none undone kept";
+        EXPECT_EQ(Count(lease.Db(), "SELECT v FROM counter"), kept.load())
+            << "no update lost, none undone kept";
         EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done"), kept.load());
         EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE n % 3 = 0"), 0);
     }

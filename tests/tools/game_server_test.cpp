@@ -804,13 +804,15 @@ TEST_F(GameServerWire, AKeptAliveConnectionServesManyRequests) {
     ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const std::vector<uint8_t> body =
         RqCodec::Encrypt(R"({"action":"getLate","packagename":"p","channel":"c","version":1})", kEncryptKey);
-    const std::string request = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + std::string(body.begin(), body.end());
+    const std::string request =
+        "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+        std::string(body.begin(), body.end());
     constexpr int REQUESTS = 50;
     int answered = 0;
     std::string in;
     for (int i = 0; i < REQUESTS; ++i) {
-        ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+        ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(request.size()));
         // One whole answer: its head, then as many bytes as it says.
         size_t end = std::string::npos, length = 0;
         while (end == std::string::npos || in.size() < end + 4 + length) {
@@ -825,7 +827,8 @@ TEST_F(GameServerWire, AKeptAliveConnectionServesManyRequests) {
         if (end == std::string::npos || in.size() < end + 4 + length) break;
         const std::string head = in.substr(0, end);
         EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
-        EXPECT_EQ(head.find("Connection: close"), std::string::npos) << "closed after " << i + 1 << " requests";
+        EXPECT_EQ(head.find("Connection: close"), std::string::npos)
+            << "closed after " << i + 1 << " requests";
         in.erase(0, end + 4 + length);
         ++answered;
     }

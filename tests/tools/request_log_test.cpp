@@ -47,7 +47,8 @@ TEST(RequestLog, EveryLineFromEveryThreadIsWrittenWholeByClose) {
             for (int t = 0; t < THREADS; ++t)
                 threads.emplace_back([&log, t] {
                     for (int i = 0; i < LINES; ++i)
-                        log.Write("t" + std::to_string(t) + " n" + std::to_string(i) + " " + std::string(40, 'x'));
+                        log.Write("t" + std::to_string(t) + " n" + std::to_string(i) + " " +
+                                  std::string(40, 'x'));
                 });
             for (std::thread& thread : threads) thread.join();
             log.Close();

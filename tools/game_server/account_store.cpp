@@ -156,7 +156,8 @@ std::optional<int32_t> AccountStore::Create(engine::SqliteDb& db, std::string_vi
     return id;
 }
 
-bool AccountStore::ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash, int64_t& videos) {
+bool AccountStore::ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash,
+                             int64_t& videos) {
     cash = videos = 0;
     Query q(db, "SELECT cash, videos FROM daily WHERE playerid = ?1 AND day = ?2", playerId, day);
     if (q.Next()) {
@@ -166,7 +167,8 @@ bool AccountStore::ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day
     return !q.Failed();
 }
 
-bool AccountStore::WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t cash, int64_t videos) {
+bool AccountStore::WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t cash,
+                              int64_t videos) {
     Query q(db,
             "INSERT INTO daily (playerid, day, cash, videos) VALUES (?1, ?2, ?3, ?4)"
             " ON CONFLICT(playerid) DO UPDATE SET"
@@ -374,7 +376,8 @@ AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::stri
         }
         out.result = Result::Failed;
 
-        WithdrawFacts facts{account.totalCash, account.loginDay, account.videoNum, account.maxLevel, false, 0};
+        WithdrawFacts facts{
+            account.totalCash, account.loginDay, account.videoNum, account.maxLevel, false, 0};
         {
             Query q(db, "SELECT 1 FROM withdrawals WHERE playerid = ?1 AND degree = ?2", playerId, tier.id);
             facts.tierTaken = q.Next();
@@ -392,10 +395,10 @@ AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::stri
                       "UPDATE players SET totalcash = totalcash - ?2, totalpay = totalpay + ?2 WHERE id = ?1",
                       playerId, tier.cash);
             if (!pay.Run()) return false;
-            Query record(
-                db,
-                "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, ?3, ?4, ?5)",
-                playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
+            Query record(db,
+                         "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, "
+                         "?3, ?4, ?5)",
+                         playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
             if (!record.Run()) return false;
             char order[24];
             std::snprintf(order, sizeof order, "W%010lld",

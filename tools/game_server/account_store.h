@@ -103,7 +103,8 @@ private:
     static Result Read(engine::SqliteDb& db, int32_t playerId, Account& account);
 
     // Today's balance growth and videos of the player (zero on a day not seen yet); false when storage fails.
-    static bool ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash, int64_t& videos);
+    static bool ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash,
+                          int64_t& videos);
     static bool WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t cash, int64_t videos);
 
     // Runs a change through _changes; a result other than Ok undoes it.

@@ -32,9 +32,8 @@ bool ConnectionPool::Open(const std::string& path, const std::string& setup, con
         sqlite3_wal_hook(writer->Handle(), &ConnectionPool::OnCommit, this);
         auto db = Connect(path, each);
         if (!db) return false;
-        _checkpointer = std::thread([this, checkpointing = std::move(db)]() mutable {
-            Checkpoints(std::move(checkpointing));
-        });
+        _checkpointer = std::thread(
+            [this, checkpointing = std::move(db)]() mutable { Checkpoints(std::move(checkpointing)); });
     }
     _writer = std::move(writer);
     _open = true;
@@ -103,7 +102,8 @@ void ConnectionPool::Checkpoints(std::unique_ptr<engine::SqliteDb> db) {
         _walGrown = false;
         lock.unlock();
         // PASSIVE waits for no reader and no writer; what it cannot copy yet is copied next time.
-        const int code = sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        const int code =
+            sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (code != SQLITE_OK && code != SQLITE_BUSY)
             engine::Log::Error(std::string("sqlite: checkpoint failed: ") + sqlite3_errstr(code));
         lock.lock();
