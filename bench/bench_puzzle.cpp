@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "framework/record_archive.h"
 #include "puzzle/game_save_data_manager.h"
 #include "tests/support/board_world.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -41,15 +41,16 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// A private data folder, made before the world that keeps its files there and removed after it, so two
+// runs at once never share one.
+struct BenchFolder {
+    testsupport::TempFolder folder{"bench-puzzle"};
+};
+
 // The board world of the tests, with its blocks laid out from a picture of text ('#' a block).
-class Board : public testsupport::BoardWorld {
+class Board : private BenchFolder, public testsupport::BoardWorld {
 public:
-    Board() : BoardWorld(DataDir()) { engine::Log::SetStderr(false); }
-    static std::string DataDir() {
-        const auto dir = std::filesystem::temp_directory_path() / "blockpuzzle-bench-puzzle";
-        std::filesystem::remove_all(dir);
-        return dir.string();
-    }
+    Board() : BoardWorld(folder.PathOf("data")) { engine::Log::SetStderr(false); }
     void Fill(const std::vector<std::string>& rows) {
         for (int id = 0; id < 81; ++id) {
             Square* square = field->SquareAt(id);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "engine/core/json.h"
 #include "engine/net/http_client.h"
 #include "services/rq_codec.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -36,8 +36,10 @@ Keys ReadKeys() {
 }
 
 void Requests(benchmark::State& state, const char* request) {
-    const auto db = std::filesystem::temp_directory_path() / "blockpuzzle-bench-server.db";
-    std::filesystem::remove(db);
+    // A folder of this run's own, so two runs never share a database.
+    const testsupport::TempFolder folder("bench-server");
+    if (!folder.Made()) return state.SkipWithError("no temporary folder");
+    const std::string db = folder.PathOf("accounts.db");
     int out[2];
     if (pipe(out) != 0) return state.SkipWithError("no pipe");
     const pid_t pid = fork();
@@ -83,7 +85,6 @@ void Requests(benchmark::State& state, const char* request) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     if (lines) std::fclose(lines);
-    std::filesystem::remove(db);
 }
 // A new account per login: one SQLite transaction each.
 void BM_ReferenceServerLogins(benchmark::State& state) {

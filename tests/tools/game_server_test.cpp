@@ -270,6 +270,37 @@ TEST(GameServerStore, LoginDaysCountOncePerDayAndInARow) {
     }
 }
 
+// Each login keeps the version and channel it came with; a new account is made with them and its first
+// login day, and a later login with only one of them changed still updates it.
+TEST(GameServerStore, LoginsKeepTheLatestVersionAndChannel) {
+    struct Step {
+        int32_t version;
+        const char* channel;
+        int64_t day;
+    };
+    const std::vector<Step> steps[] = {
+        {{105, "default", 7}},
+        {{105, "default", 7}, {105, "default", 7}},
+        {{105, "default", 7}, {106, "default", 7}},
+        {{105, "default", 7}, {105, "huawei", 8}},
+        {{105, "default", 7}, {106, "huawei", 8}, {104, "default", 9}},
+    };
+    for (const auto& logins : steps) {
+        SCOPED_TRACE(logins.size());
+        AccountStore store;
+        ASSERT_TRUE(store.Open(":memory:"));
+        int32_t id = 0;
+        for (const Step& s : logins) id = store.Login(id, s.version, s.channel, s.day).value_or(-1);
+        Account account;
+        ASSERT_EQ(store.Find(id, account), AccountStore::Result::Ok);
+        EXPECT_EQ(account.lastVersion, logins.back().version);
+        EXPECT_EQ(account.channel, logins.back().channel);
+        EXPECT_EQ(account.loginDay, logins.back().day - logins.front().day + 1);
+        EXPECT_EQ(account.totalCash, 0);
+        EXPECT_TRUE(account.openId.empty());
+    }
+}
+
 TEST(GameServerStore, UploadsAreAllOrNothingWithinLimits) {
     AccountStore store;
     ASSERT_TRUE(store.Open(":memory:"));
@@ -335,6 +366,83 @@ TEST(GameServerStore, NewIdsCannotBeWalkedAndOldOnesStayValid) {
     EXPECT_EQ(neighbours, 0) << "no id lies next to another";
     EXPECT_GT(sorted.back() - sorted.front(), 1 << 28) << "spread over the 31-bit range";
     EXPECT_TRUE(std::find(ids.begin(), ids.end(), 4) == ids.end()) << "the count is not continued";
+}
+
+// The server's workers change one player at once: every raise counts, a tier is paid once however
+// many ask for it together, the balance never goes below zero, and readers on their own connections
+// see the balance only ever as committed.
+TEST(GameServerStore, ConcurrentChangesOfOnePlayerOnAFileStayExact) {
+    testsupport::TempFolder folder("game-server-concurrent");
+    ASSERT_TRUE(folder.Made());
+    AccountStore store;
+    ASSERT_TRUE(store.Open(folder.PathOf("accounts.db")));
+    DailyLimits limits;
+    limits.cash = AccountStore::MAX_BALANCE;
+    limits.videos = 1000;
+    store.SetDailyLimits(limits);
+    const int32_t id = *store.Login(0, 105, "default", 1);
+    ASSERT_TRUE(store.Bind(id, "wx_same", 1));
+
+    constexpr int THREADS = 8, RAISES = 40;
+    using R = AccountStore::Result;
+    std::atomic<int> failed{0};
+    std::atomic<bool> raising{true};
+    std::thread reader([&] {
+        int64_t last = 0;
+        while (raising) {
+            Account account;
+            if (store.Find(id, account) != R::Ok || account.totalCash < last) ++failed;
+            last = account.totalCash;
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < RAISES; ++i) {
+                if (store.Upload(id, {{"totalcash", 1}}, /*add=*/true, 1) != R::Ok) ++failed;
+                if (store.AddVideo(id, 1) != R::Ok) ++failed;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    raising = false;
+    reader.join();
+    EXPECT_EQ(failed, 0);
+    Account account;
+    ASSERT_EQ(store.Find(id, account), R::Ok);
+    EXPECT_EQ(account.totalCash, THREADS * RAISES) << "no raise lost";
+    EXPECT_EQ(account.videoNum, THREADS * RAISES);
+
+    // 320 fen against tiers of 100, 150 and 200: every thread asks for each, in its own order. Whatever
+    // the order, the first two paid leave too little for the third.
+    const WithdrawTier tiers[] = {{1, 100}, {2, 150}, {3, 200}};
+    std::atomic<int> paid[3] = {0, 0, 0};
+    threads.clear();
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 3; ++k) {
+                const int tier = (t + k) % 3;
+                const auto out = store.Withdraw(id, "wx_same", tiers[tier], "2024-01-01 12:00:00");
+                if (out.result != R::Ok || out.balance < 0) ++failed;
+                paid[tier] += out.status == WithdrawStatus::Paid;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    int64_t paidOut = 0;
+    int tiersPaid = 0;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(paid[k], 1) << "tier " << tiers[k].id << " paid once at most";
+        paidOut += paid[k] * tiers[k].cash;
+        tiersPaid += paid[k];
+    }
+    EXPECT_GE(tiersPaid, 1);
+    ASSERT_EQ(store.Find(id, account), R::Ok);
+    EXPECT_EQ(account.totalCash, THREADS * RAISES - paidOut);
+    EXPECT_GE(account.totalCash, 0);
+    EXPECT_EQ(account.totalPay, paidOut);
+    std::vector<WithdrawalRecord> records;
+    ASSERT_EQ(store.Records(id, records), R::Ok);
+    EXPECT_EQ(records.size(), static_cast<size_t>(tiersPaid));
 }
 
 // A forged client could upload any balance (within the million-fen cap) and any number of videos.
@@ -682,6 +790,50 @@ TEST_F(GameServerWire, SimultaneousWithdrawalsOfOneTierPayOnce) {
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(taken, 7);
     EXPECT_EQ(PlayerData(id)["data"]["totalcash"], 200);
+}
+
+// The library closed every connection after its fifth request by default, so clients kept opening new
+// ones. Many requests on one kept-alive connection are all answered on it.
+TEST_F(GameServerWire, AKeptAliveConnectionServesManyRequests) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::vector<uint8_t> body =
+        RqCodec::Encrypt(R"({"action":"getLate","packagename":"p","channel":"c","version":1})", kEncryptKey);
+    const std::string request =
+        "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+        std::string(body.begin(), body.end());
+    constexpr int REQUESTS = 50;
+    int answered = 0;
+    std::string in;
+    for (int i = 0; i < REQUESTS; ++i) {
+        ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(request.size()));
+        // One whole answer: its head, then as many bytes as it says.
+        size_t end = std::string::npos, length = 0;
+        while (end == std::string::npos || in.size() < end + 4 + length) {
+            char buffer[4096];
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            in.append(buffer, static_cast<size_t>(n));
+            end = in.find("\r\n\r\n");
+            const size_t at = in.find("Content-Length: ");
+            if (end != std::string::npos && at < end) length = std::stoul(in.substr(at + 16));
+        }
+        if (end == std::string::npos || in.size() < end + 4 + length) break;
+        const std::string head = in.substr(0, end);
+        EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+        EXPECT_EQ(head.find("Connection: close"), std::string::npos)
+            << "closed after " << i + 1 << " requests";
+        in.erase(0, end + 4 + length);
+        ++answered;
+    }
+    close(fd);
+    EXPECT_EQ(answered, REQUESTS);
 }
 
 TEST_F(GameServerWire, TiersAndCustomValuesAreServed) {

@@ -49,28 +49,6 @@ private:
     bool _ok = false;
 };
 
-// BEGIN IMMEDIATE now, ROLLBACK at the end of the scope unless committed.
-class Transaction {
-public:
-    explicit Transaction(engine::SqliteDb& db) : _db(db), _open(db.Exec("BEGIN IMMEDIATE")) {}
-    ~Transaction() {
-        if (_open) _db.Exec("ROLLBACK");
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool Began() const { return _open; }
-    bool Commit() {
-        if (!_open || !_db.Exec("COMMIT")) return false;
-        _open = false;
-        return true;
-    }
-
-private:
-    engine::SqliteDb& _db;
-    bool _open;
-};
-
 // The counters an upload may touch, with their limits. Column names come from here, never from a request.
 struct UploadKey {
     const char* key;
@@ -138,42 +116,50 @@ constexpr int kIdAttempts = 64;
 }  // namespace
 
 bool AccountStore::Open(const std::string& path) {
-    std::lock_guard lock(_mutex);
-    if (!_db.Open(path)) return false;
-    // WAL with NORMAL sync: a crash loses at most the last answers, never leaves a torn account.
-    return _db.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;") &&
-           _db.Exec(kSchema);
+    // WAL with NORMAL sync: a crash loses at most the last answers, never leaves a torn account. The busy
+    // time-out only covers another process on the file and the pool's checkpoints; this one's changes
+    // run one at a time on the pool's writer.
+    // Readers keep a small page cache: any commit empties it at their next read. The writer's own commits
+    // leave its cache as it is, so it keeps the accounts' pages.
+    return _pool.Open(path, std::string("PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;") + kSchema,
+                      "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;"
+                      " PRAGMA cache_size=-512;");
 }
 
-bool AccountStore::Exists(int32_t playerId) {
-    Query q(_db, "SELECT 1 FROM players WHERE id = ?1", playerId);
+bool AccountStore::Exists(engine::SqliteDb& db, int32_t playerId) {
+    Query q(db, "SELECT 1 FROM players WHERE id = ?1", playerId);
     return q.Next();
 }
 
-std::optional<int32_t> AccountStore::OwnerOf(std::string_view openId) {
-    Query q(_db, "SELECT id FROM players WHERE openid = ?1", openId);
+std::optional<int32_t> AccountStore::OwnerOf(engine::SqliteDb& db, std::string_view openId) {
+    Query q(db, "SELECT id FROM players WHERE openid = ?1", openId);
     if (q.Next()) return static_cast<int32_t>(q.Int(0));
     return std::nullopt;
 }
 
-std::optional<int32_t> AccountStore::Create(std::string_view openId) {
+std::optional<int32_t> AccountStore::FreeId(engine::SqliteDb& db) {
     // Ids handed out before stay as they are; only new accounts get drawn ids.
     for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
         const std::optional<int32_t> id = RandomId();
         if (!id) return std::nullopt;
-        if (Exists(*id)) continue;
-        Query q = openId.empty()
-                      ? Query(_db, "INSERT INTO players (id) VALUES (?1)", *id)
-                      : Query(_db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
-        if (!q.Run()) return std::nullopt;
-        return id;
+        if (!Exists(db, *id)) return id;
     }
     return std::nullopt;
 }
 
-bool AccountStore::ReadDaily(int32_t playerId, int64_t day, int64_t& cash, int64_t& videos) {
+std::optional<int32_t> AccountStore::Create(engine::SqliteDb& db, std::string_view openId) {
+    const std::optional<int32_t> id = FreeId(db);
+    if (!id) return std::nullopt;
+    Query q = openId.empty() ? Query(db, "INSERT INTO players (id) VALUES (?1)", *id)
+                             : Query(db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
+    if (!q.Run()) return std::nullopt;
+    return id;
+}
+
+bool AccountStore::ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash,
+                             int64_t& videos) {
     cash = videos = 0;
-    Query q(_db, "SELECT cash, videos FROM daily WHERE playerid = ?1 AND day = ?2", playerId, day);
+    Query q(db, "SELECT cash, videos FROM daily WHERE playerid = ?1 AND day = ?2", playerId, day);
     if (q.Next()) {
         cash = q.Int(0);
         videos = q.Int(1);
@@ -181,8 +167,9 @@ bool AccountStore::ReadDaily(int32_t playerId, int64_t day, int64_t& cash, int64
     return !q.Failed();
 }
 
-bool AccountStore::WriteDaily(int32_t playerId, int64_t day, int64_t cash, int64_t videos) {
-    Query q(_db,
+bool AccountStore::WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t cash,
+                              int64_t videos) {
+    Query q(db,
             "INSERT INTO daily (playerid, day, cash, videos) VALUES (?1, ?2, ?3, ?4)"
             " ON CONFLICT(playerid) DO UPDATE SET"
             " day = excluded.day, cash = excluded.cash, videos = excluded.videos",
@@ -190,11 +177,11 @@ bool AccountStore::WriteDaily(int32_t playerId, int64_t day, int64_t cash, int64
     return q.Run();
 }
 
-bool AccountStore::CountLogin(int32_t playerId, int64_t day) {
+bool AccountStore::CountLogin(engine::SqliteDb& db, int32_t playerId, int64_t day) {
     int64_t loginDay = 0, continuous = 0;
     std::optional<int64_t> lastDay;
     {
-        Query q(_db, "SELECT loginday, continuousloginday, lastday FROM players WHERE id = ?1", playerId);
+        Query q(db, "SELECT loginday, continuousloginday, lastday FROM players WHERE id = ?1", playerId);
         if (!q.Next()) return false;
         loginDay = q.Int(0);
         continuous = q.Int(1);
@@ -204,42 +191,72 @@ bool AccountStore::CountLogin(int32_t playerId, int64_t day) {
     if (lastDay && day <= *lastDay) return true;
     continuous = lastDay && day == *lastDay + 1 ? continuous + 1 : 1;
     ++loginDay;
-    Query q(_db, "UPDATE players SET loginday = ?2, continuousloginday = ?3, lastday = ?4 WHERE id = ?1",
+    Query q(db, "UPDATE players SET loginday = ?2, continuousloginday = ?3, lastday = ?4 WHERE id = ?1",
             playerId, loginDay, continuous, day);
     return q.Run();
 }
 
 std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, std::string_view channel,
                                            int64_t day) {
-    std::lock_guard lock(_mutex);
-    Transaction tx(_db);
-    if (!tx.Began()) return std::nullopt;
-    // An id this store never gave out (another server's, a wiped file) gets a fresh account.
-    std::optional<int32_t> id =
-        playerId > 0 && Exists(playerId) ? std::optional<int32_t>(playerId) : Create("");
-    if (!id || !CountLogin(*id, day)) return std::nullopt;
-    Query q(_db, "UPDATE players SET lastversion = ?2, channel = ?3 WHERE id = ?1", *id, version, channel);
-    if (!q.Run() || !tx.Commit()) return std::nullopt;
-    return id;
+    std::optional<int32_t> id;
+    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+        // An id this store never gave out (another server's, a wiped file) gets a fresh account, made in
+        // one statement as it stands after its first login (what CountLogin and the update below would
+        // make of it).
+        if (playerId <= 0 || !Exists(db, playerId)) {
+            id = FreeId(db);
+            if (!id) return false;
+            Query q(db,
+                    "INSERT INTO players (id, loginday, continuousloginday, lastday, lastversion, channel)"
+                    " VALUES (?1, 1, 1, ?2, ?3, ?4)",
+                    *id, day, version, channel);
+            return q.Run();
+        }
+        id = playerId;
+        if (!CountLogin(db, *id, day)) return false;
+        // Left alone when unchanged: a player's every launch logs in, and a change that changes nothing
+        // writes nothing to the WAL.
+        Query q(db,
+                "UPDATE players SET lastversion = ?2, channel = ?3 WHERE id = ?1"
+                " AND (lastversion != ?2 OR channel != ?3)",
+                *id, version, channel);
+        return q.Run();
+    });
+    return kept ? id : std::nullopt;
 }
 
 std::optional<int32_t> AccountStore::Bind(int32_t playerId, std::string_view openId, int64_t day) {
-    std::lock_guard lock(_mutex);
-    Transaction tx(_db);
-    if (!tx.Began()) return std::nullopt;
-    std::optional<int32_t> id = OwnerOf(openId);
-    if (!id && playerId > 0) {
-        Query q(_db, "UPDATE players SET openid = ?2 WHERE id = ?1 AND openid IS NULL", playerId, openId);
-        if (!q.Run()) return std::nullopt;
-        if (sqlite3_changes(_db.Handle()) == 1) id = playerId;
-    }
-    if (!id) id = Create(openId);
-    if (!id || !CountLogin(*id, day) || !tx.Commit()) return std::nullopt;
-    return id;
+    std::optional<int32_t> id;
+    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+        id = OwnerOf(db, openId);
+        if (!id && playerId > 0) {
+            Query q(db, "UPDATE players SET openid = ?2 WHERE id = ?1 AND openid IS NULL", playerId, openId);
+            if (!q.Run()) return false;
+            if (sqlite3_changes(db.Handle()) == 1) id = playerId;
+        }
+        if (!id) id = Create(db, openId);
+        return id && CountLogin(db, *id, day);
+    });
+    return kept ? id : std::nullopt;
 }
 
-AccountStore::Result AccountStore::Read(int32_t playerId, Account& account) {
-    Query q(_db,
+AccountStore::Result AccountStore::Change(const std::function<Result(engine::SqliteDb&)>& change) {
+    Result result = Result::Failed;
+    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+        result = change(db);
+        return result == Result::Ok;
+    });
+    // Ok that did not stay: its batch failed to commit.
+    return !kept && result == Result::Ok ? Result::Failed : result;
+}
+
+DailyLimits AccountStore::Limits() {
+    std::lock_guard lock(_limitsMutex);
+    return _limits;
+}
+
+AccountStore::Result AccountStore::Read(engine::SqliteDb& db, int32_t playerId, Account& account) {
+    Query q(db,
             "SELECT id, openid, totalcash, totalpay, maxlevel, videonum, loginday, continuousloginday, "
             "lastversion, "
             "channel FROM players WHERE id = ?1",
@@ -259,26 +276,32 @@ AccountStore::Result AccountStore::Read(int32_t playerId, Account& account) {
 }
 
 AccountStore::Result AccountStore::Find(int32_t playerId, Account& account) {
-    std::lock_guard lock(_mutex);
-    return Read(playerId, account);
+    ConnectionPool::Lease lease = _pool.Take();
+    if (!lease) return Result::Failed;
+    engine::SqliteDb& db = lease.Db();
+    return Read(db, playerId, account);
 }
 
 AccountStore::Result AccountStore::TakenTiers(int32_t playerId, std::vector<int32_t>& tierIds) {
-    std::lock_guard lock(_mutex);
+    ConnectionPool::Lease lease = _pool.Take();
+    if (!lease) return Result::Failed;
+    engine::SqliteDb& db = lease.Db();
     tierIds.clear();
-    if (!Exists(playerId)) return Result::UnknownPlayer;
-    Query q(_db, "SELECT degree FROM withdrawals WHERE playerid = ?1", playerId);
+    if (!Exists(db, playerId)) return Result::UnknownPlayer;
+    Query q(db, "SELECT degree FROM withdrawals WHERE playerid = ?1", playerId);
     while (q.Next()) tierIds.push_back(static_cast<int32_t>(q.Int(0)));
     return q.Failed() ? Result::Failed : Result::Ok;
 }
 
 AccountStore::Result AccountStore::Records(int32_t playerId, std::vector<WithdrawalRecord>& records) {
-    std::lock_guard lock(_mutex);
+    ConnectionPool::Lease lease = _pool.Take();
+    if (!lease) return Result::Failed;
+    engine::SqliteDb& db = lease.Db();
     records.clear();
-    if (!Exists(playerId)) return Result::UnknownPlayer;
+    if (!Exists(db, playerId)) return Result::UnknownPlayer;
     // Newest first: the record dialog lists them in the order received.
     Query q(
-        _db,
+        db,
         "SELECT degree, cash, inserttime, status, type FROM withdrawals WHERE playerid = ?1 ORDER BY id DESC",
         playerId);
     while (q.Next())
@@ -290,102 +313,106 @@ AccountStore::Result AccountStore::Records(int32_t playerId, std::vector<Withdra
 AccountStore::Result AccountStore::Upload(int32_t playerId,
                                           const std::vector<std::pair<std::string, int64_t>>& values,
                                           bool add, int64_t day) {
-    std::lock_guard lock(_mutex);
-    Transaction tx(_db);
-    if (!tx.Began()) return Result::Failed;
-    Account account;
-    if (const Result r = Read(playerId, account); r != Result::Ok) return r;
-    int64_t grownToday = 0, videosToday = 0;
-    if (!ReadDaily(playerId, day, grownToday, videosToday)) return Result::Failed;
-    const int64_t cashBefore = account.totalCash;
-    for (const auto& [key, value] : values) {
-        const UploadKey* known = nullptr;
-        for (const UploadKey& k : kUploadKeys)
-            if (key == k.key) known = &k;
-        if (!known || value < -kInt32Max - 1 || value > kInt32Max) return Result::Refused;
-        int64_t& current = account.*(known->field);
-        // Both operands fit in 32 bits, so the sum cannot overflow 64.
-        const int64_t next = add ? current + value : value;
-        if (next < 0 || next > known->max) return Result::Refused;
-        current = next;
-        Query q(_db, known->setSql, playerId, next);
-        if (!q.Run()) return Result::Failed;
-    }
-    // Only growth counts: a balance set lower (after a withdrawal) takes nothing off today's allowance.
-    if (account.totalCash > cashBefore) {
-        grownToday += account.totalCash - cashBefore;
-        if (grownToday > _limits.cash) return Result::OverDailyLimit;
-        if (!WriteDaily(playerId, day, grownToday, videosToday)) return Result::Failed;
-    }
-    return tx.Commit() ? Result::Ok : Result::Failed;
+    const DailyLimits limits = Limits();
+    return Change([&](engine::SqliteDb& db) {
+        Account account;
+        if (const Result r = Read(db, playerId, account); r != Result::Ok) return r;
+        int64_t grownToday = 0, videosToday = 0;
+        if (!ReadDaily(db, playerId, day, grownToday, videosToday)) return Result::Failed;
+        const int64_t cashBefore = account.totalCash;
+        for (const auto& [key, value] : values) {
+            const UploadKey* known = nullptr;
+            for (const UploadKey& k : kUploadKeys)
+                if (key == k.key) known = &k;
+            if (!known || value < -kInt32Max - 1 || value > kInt32Max) return Result::Refused;
+            int64_t& current = account.*(known->field);
+            // Both operands fit in 32 bits, so the sum cannot overflow 64.
+            const int64_t next = add ? current + value : value;
+            if (next < 0 || next > known->max) return Result::Refused;
+            current = next;
+            Query q(db, known->setSql, playerId, next);
+            if (!q.Run()) return Result::Failed;
+        }
+        // Only growth counts: a balance set lower (after a withdrawal) takes nothing off today's allowance.
+        if (account.totalCash > cashBefore) {
+            grownToday += account.totalCash - cashBefore;
+            if (grownToday > limits.cash) return Result::OverDailyLimit;
+            if (!WriteDaily(db, playerId, day, grownToday, videosToday)) return Result::Failed;
+        }
+        return Result::Ok;
+    });
 }
 
 AccountStore::Result AccountStore::AddVideo(int32_t playerId, int64_t day) {
-    std::lock_guard lock(_mutex);
-    Transaction tx(_db);
-    if (!tx.Began()) return Result::Failed;
-    if (!Exists(playerId)) return Result::UnknownPlayer;
-    int64_t grownToday = 0, videosToday = 0;
-    if (!ReadDaily(playerId, day, grownToday, videosToday)) return Result::Failed;
-    if (videosToday >= _limits.videos) return Result::OverDailyLimit;
-    Query q(_db, "UPDATE players SET videonum = MIN(videonum + 1, ?2) WHERE id = ?1", playerId, kInt32Max);
-    if (!q.Run() || !WriteDaily(playerId, day, grownToday, videosToday + 1)) return Result::Failed;
-    return tx.Commit() ? Result::Ok : Result::Failed;
+    const DailyLimits limits = Limits();
+    return Change([&](engine::SqliteDb& db) {
+        if (!Exists(db, playerId)) return Result::UnknownPlayer;
+        int64_t grownToday = 0, videosToday = 0;
+        if (!ReadDaily(db, playerId, day, grownToday, videosToday)) return Result::Failed;
+        if (videosToday >= limits.videos) return Result::OverDailyLimit;
+        Query q(db, "UPDATE players SET videonum = MIN(videonum + 1, ?2) WHERE id = ?1", playerId, kInt32Max);
+        if (!q.Run() || !WriteDaily(db, playerId, day, grownToday, videosToday + 1)) return Result::Failed;
+        return Result::Ok;
+    });
 }
 
 AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::string_view openId,
                                                      const WithdrawTier& tier, std::string_view insertTime) {
-    std::lock_guard lock(_mutex);
     WithdrawOutcome out;
-    Transaction tx(_db);
-    if (!tx.Began()) return out;
-    Account account;
-    if (out.result = Read(playerId, account); out.result != Result::Ok) return out;
-    out.result = Result::Refused;
-    // The payout goes to the account's WeChat account; an unbound account takes this one if it is free.
-    if (account.openId.empty()) {
-        if (OwnerOf(openId)) return out;
-        Query q(_db, "UPDATE players SET openid = ?2 WHERE id = ?1", playerId, openId);
-        if (!q.Run()) {
-            out.result = Result::Failed;
-            return out;
+    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+        Account account;
+        if (out.result = Read(db, playerId, account); out.result != Result::Ok) return false;
+        out.result = Result::Refused;
+        // The payout goes to the account's WeChat account; an unbound account takes this one if it is free.
+        if (account.openId.empty()) {
+            if (OwnerOf(db, openId)) return false;
+            Query q(db, "UPDATE players SET openid = ?2 WHERE id = ?1", playerId, openId);
+            if (!q.Run()) {
+                out.result = Result::Failed;
+                return false;
+            }
+        } else if (account.openId != openId) {
+            return false;
         }
-    } else if (account.openId != openId) {
-        return out;
-    }
-    out.result = Result::Failed;
+        out.result = Result::Failed;
 
-    WithdrawFacts facts{account.totalCash, account.loginDay, account.videoNum, account.maxLevel, false, 0};
-    {
-        Query q(_db, "SELECT 1 FROM withdrawals WHERE playerid = ?1 AND degree = ?2", playerId, tier.id);
-        facts.tierTaken = q.Next();
-        if (q.Failed()) return out;
+        WithdrawFacts facts{
+            account.totalCash, account.loginDay, account.videoNum, account.maxLevel, false, 0};
+        {
+            Query q(db, "SELECT 1 FROM withdrawals WHERE playerid = ?1 AND degree = ?2", playerId, tier.id);
+            facts.tierTaken = q.Next();
+            if (q.Failed()) return false;
+        }
+        {
+            Query q(db, "SELECT COALESCE(SUM(cash), 0) FROM withdrawals WHERE degree = ?1", tier.id);
+            if (!q.Next()) return false;
+            facts.tierPaidOut = q.Int(0);
+        }
+        out.status = WithdrawCheck::Check(tier, facts);
+        out.balance = account.totalCash;
+        if (out.status == WithdrawStatus::Paid) {
+            Query pay(db,
+                      "UPDATE players SET totalcash = totalcash - ?2, totalpay = totalpay + ?2 WHERE id = ?1",
+                      playerId, tier.cash);
+            if (!pay.Run()) return false;
+            Query record(db,
+                         "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, "
+                         "?3, ?4, ?5)",
+                         playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
+            if (!record.Run()) return false;
+            char order[24];
+            std::snprintf(order, sizeof order, "W%010lld",
+                          static_cast<long long>(sqlite3_last_insert_rowid(db.Handle())));
+            out.orderId = order;
+            out.balance -= tier.cash;
+        }
+        // A refusal may still have bound the WeChat account above, so it is kept too.
+        out.result = Result::Ok;
+        return true;
+    });
+    if (!kept && out.result == Result::Ok) {
+        out.result = Result::Failed;
+        out.orderId.clear();
     }
-    {
-        Query q(_db, "SELECT COALESCE(SUM(cash), 0) FROM withdrawals WHERE degree = ?1", tier.id);
-        if (!q.Next()) return out;
-        facts.tierPaidOut = q.Int(0);
-    }
-    out.status = WithdrawCheck::Check(tier, facts);
-    out.balance = account.totalCash;
-    if (out.status == WithdrawStatus::Paid) {
-        Query pay(_db,
-                  "UPDATE players SET totalcash = totalcash - ?2, totalpay = totalpay + ?2 WHERE id = ?1",
-                  playerId, tier.cash);
-        if (!pay.Run()) return out;
-        Query record(
-            _db,
-            "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, ?3, ?4, ?5)",
-            playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
-        if (!record.Run()) return out;
-        char order[24];
-        std::snprintf(order, sizeof order, "W%010lld",
-                      static_cast<long long>(sqlite3_last_insert_rowid(_db.Handle())));
-        out.orderId = order;
-        out.balance -= tier.cash;
-    }
-    // A refusal may still have bound the WeChat account above, so it commits too.
-    if (!tx.Commit()) return out;
-    out.result = Result::Ok;
     return out;
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The players' accounts and withdrawals in one SQLite file. Every operation is one transaction
-// under one lock, so the server's worker threads may call it at once; a withdrawal's check and its
-// payment cannot interleave with another request of the same player.
+// The players' accounts and withdrawals in one SQLite file (WAL), safe to call from the server's worker
+// threads at once. Changes run one after another on one writer connection (see ChangeQueue), each all
+// or nothing, so a withdrawal's check and its payment cannot interleave with any other change (of that
+// player or another), and a change returns once it is committed; reads take no lock and run at once on
+// connections of their own, each seeing the changes committed before it began.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "engine/storage/sqlite_db.h"
+#include "tools/game_server/change_queue.h"
+#include "tools/game_server/connection_pool.h"
 #include "tools/game_server/daily_limits.h"
 #include "tools/game_server/withdraw_check.h"
 #include "tools/game_server/withdraw_tiers.h"
@@ -50,7 +55,10 @@ public:
     // failure.
     bool Open(const std::string& path);
     // Bounds of each player's balance growth and video count per day; none until set. Call before serving.
-    void SetDailyLimits(const DailyLimits& limits) { _limits = limits; }
+    void SetDailyLimits(const DailyLimits& limits) {
+        std::lock_guard lock(_limitsMutex);
+        _limits = limits;
+    }
 
     // The id to use: playerId when it is an account here, else a new account's. Counts `day` (a day
     // number) as a login day and keeps the version and channel. None on a storage failure.
@@ -86,17 +94,25 @@ public:
                              std::string_view insertTime);
 
 private:
-    bool Exists(int32_t playerId);
-    std::optional<int32_t> OwnerOf(std::string_view openId);
-    std::optional<int32_t> Create(std::string_view openId);
-    bool CountLogin(int32_t playerId, int64_t day);
-    Result Read(int32_t playerId, Account& account);
+    static bool Exists(engine::SqliteDb& db, int32_t playerId);
+    static std::optional<int32_t> OwnerOf(engine::SqliteDb& db, std::string_view openId);
+    // An id no account has yet, drawn at random.
+    static std::optional<int32_t> FreeId(engine::SqliteDb& db);
+    static std::optional<int32_t> Create(engine::SqliteDb& db, std::string_view openId);
+    static bool CountLogin(engine::SqliteDb& db, int32_t playerId, int64_t day);
+    static Result Read(engine::SqliteDb& db, int32_t playerId, Account& account);
 
     // Today's balance growth and videos of the player (zero on a day not seen yet); false when storage fails.
-    bool ReadDaily(int32_t playerId, int64_t day, int64_t& cash, int64_t& videos);
-    bool WriteDaily(int32_t playerId, int64_t day, int64_t cash, int64_t videos);
+    static bool ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash,
+                          int64_t& videos);
+    static bool WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t cash, int64_t videos);
 
-    std::mutex _mutex;
-    engine::SqliteDb _db;
+    // Runs a change through _changes; a result other than Ok undoes it.
+    Result Change(const std::function<Result(engine::SqliteDb&)>& change);
+    DailyLimits Limits();
+
+    ConnectionPool _pool;
+    ChangeQueue _changes{_pool};  // after _pool: it stops before the pool closes
+    std::mutex _limitsMutex;
     DailyLimits _limits;
 };

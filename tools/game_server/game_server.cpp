@@ -18,6 +18,7 @@ GameServer::GameServer(const RequestDispatcher& dispatcher, int32_t encryptKey, 
     // Short keep-alive and read time-outs: an idle connection would otherwise hold a worker, and Stop, for
     // seconds.
     _server.set_keep_alive_timeout(1);
+    _server.set_keep_alive_max_count(KEEP_ALIVE_MAX_REQUESTS);
     // Answers go out as headers and body in two writes; without this each waits on a delayed ACK.
     _server.set_tcp_nodelay(true);
     _server.set_read_timeout(READ_TIMEOUT_SECONDS, 0);

@@ -27,6 +27,10 @@ public:
     // A worker beyond WORKERS leaves after this long without work.
     static constexpr double IDLE_WORKER_SECONDS = 30;
     static constexpr int LISTEN_BACKLOG = 128;
+    // Requests one connection may send before the server closes it. The library's default of 5 made
+    // the game's clients (and any load) open a connection for every fifth request; a bound this high
+    // only keeps a connection from living forever.
+    static constexpr size_t KEEP_ALIVE_MAX_REQUESTS = 100'000;
     // Seconds a connection may wait between the bytes of a request before it is dropped.
     static constexpr time_t READ_TIMEOUT_SECONDS = 5;
     // Longest request body accepted; the game's requests are a few hundred bytes.

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "tools/game_server/account_store.h"
 #include "tools/game_server/game_server.h"
 #include "tools/game_server/request_dispatcher.h"
+#include "tools/game_server/request_log.h"
 #include "tools/game_server/server_options.h"
 #include "tools/game_server/withdraw_tiers.h"
 
@@ -57,12 +57,10 @@ int main(int argc, char** argv) {
                  static_cast<long long>(options->Limits().cash),
                  static_cast<long long>(options->Limits().videos));
     RequestDispatcher dispatcher(store, *tiers, options->custom, [] { return std::time(nullptr); });
-    std::mutex logMutex;
-    GameServer server(
-        dispatcher, *options->encryptKey, *options->decryptKey, [&logMutex](std::string_view line) {
-            std::lock_guard lock(logMutex);
-            std::fprintf(stderr, "game_server: %.*s\n", static_cast<int>(line.size()), line.data());
-        });
+    // One line per request, written by the log's own thread; complete once Close returns.
+    RequestLog log(stderr, "game_server: ");
+    GameServer server(dispatcher, *options->encryptKey, *options->decryptKey,
+                      [&log](std::string_view line) { log.Write(line); });
     const int port = server.Bind(options->host, *options->port);
     if (port < 0) {
         std::fprintf(stderr, "game_server: cannot listen on %s:%d\n", options->host.c_str(), *options->port);
@@ -84,6 +82,7 @@ int main(int argc, char** argv) {
     // Listen can end without a signal (a failed accept loop); wake the waiter so it can be joined.
     if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
+    log.Close();
     std::fprintf(stderr, "game_server: stopped\n");
     return ran ? 0 : 1;
 }

@@ -1,0 +1,111 @@
+// The store's changes: from many threads at once they run one at a time (a read-modify-write never
+// loses an update), a change that fails is undone alone even when it shares its transaction, readers
+// on their own connections see only committed counts, and a change whose transaction SQLite ended
+// is reported lost.
+
+#include "tools/game_server/change_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/sqlite_db.h"
+#include "tests/support/temp_folder.h"
+#include "tools/game_server/connection_pool.h"
+
+namespace {
+
+constexpr const char* kSetup =
+    "CREATE TABLE counter (v INTEGER NOT NULL); INSERT INTO counter VALUES (0);"
+    "CREATE TABLE done (thread INTEGER, n INTEGER, PRIMARY KEY (thread, n));";
+
+int64_t Count(engine::SqliteDb& db, const char* sql) {
+    engine::SqliteStatement* s = db.Cached(sql);
+    const int64_t v = s && s->Step() == engine::SqliteStatement::StepResult::Row ? s->ColumnInt(0) : -1;
+    if (s) s->Reset();
+    return v;
+}
+
+// One change of the test: bumps the counter by reading and writing it back, and notes itself.
+bool Bump(engine::SqliteDb& db, int thread, int n) {
+    const int64_t v = Count(db, "SELECT v FROM counter");
+    engine::SqliteStatement* set = db.Cached("UPDATE counter SET v = ?1");
+    engine::SqliteStatement* note = db.Cached("INSERT INTO done VALUES (?1, ?2)");
+    if (!set || !note) return false;
+    const bool ok = set->BindInt(1, v + 1) && set->Run() && note->BindInt(1, thread) && note->BindInt(2, n) &&
+                    note->Run();
+    set->Reset();
+    note->Reset();
+    return ok;
+}
+
+TEST(ChangeQueue, ChangesRunOneAtATimeAndAFailedOneIsUndoneAlone) {
+    constexpr int THREADS = 8, CHANGES = 120;
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "file");
+        testsupport::TempFolder folder("change-queue");
+        ASSERT_TRUE(folder.Made());
+        ConnectionPool pool;
+        ASSERT_TRUE(pool.Open(inMemory ? ":memory:" : folder.PathOf("q.db"),
+                              std::string("PRAGMA journal_mode=WAL;") + kSetup, "PRAGMA busy_timeout=5000;"));
+        ChangeQueue queue(pool);
+        std::atomic<int> kept{0}, misreported{0}, backwards{0};
+        std::atomic<bool> writing{true};
+        std::thread reader([&] {
+            int64_t last = 0;
+            while (writing) {
+                ConnectionPool::Lease lease = pool.Take();
+                ASSERT_TRUE(lease);
+                const int64_t v = Count(lease.Db(), "SELECT v FROM counter");
+                backwards += v < last;
+                last = v;
+                std::this_thread::yield();  // an in-memory store has one connection for both sides
+            }
+        });
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+            threads.emplace_back([&, t] {
+                for (int n = 0; n < CHANGES; ++n) {
+                    // Every third change does its work, then fails: none of it may stay.
+                    const bool fails = n % 3 == 0;
+                    const bool ran =
+                        queue.Run([&](engine::SqliteDb& db) { return Bump(db, t, n) && !fails; });
+                    misreported += ran == fails;
+                    kept += ran;
+                }
+            });
+        for (std::thread& thread : threads) thread.join();
+        writing = false;
+        reader.join();
+
+        EXPECT_EQ(misreported, 0);
+        EXPECT_EQ(kept, THREADS * (CHANGES - CHANGES / 3));
+        EXPECT_EQ(backwards, 0) << "a reader only ever sees committed counts";
+        ConnectionPool::Lease lease = pool.Take();
+        ASSERT_TRUE(lease);
+        EXPECT_EQ(Count(lease.Db(), "SELECT v FROM counter"), kept.load())
+            << "no update lost, none undone kept";
+        EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done"), kept.load());
+        EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE n % 3 = 0"), 0);
+    }
+}
+
+TEST(ChangeQueue, AChangeWhoseTransactionEndedIsLostAndTheNextRuns) {
+    testsupport::TempFolder folder("change-queue");
+    ASSERT_TRUE(folder.Made());
+    ConnectionPool pool;
+    ASSERT_TRUE(pool.Open(folder.PathOf("q.db"), std::string("PRAGMA journal_mode=WAL;") + kSetup, ""));
+    ChangeQueue queue(pool);
+    // What SQLite does on its own after a full disk or an I/O error: the transaction is gone.
+    EXPECT_FALSE(queue.Run([](engine::SqliteDb& db) { return Bump(db, 0, 0) && db.Exec("ROLLBACK"); }));
+    EXPECT_TRUE(queue.Run([](engine::SqliteDb& db) { return Bump(db, 0, 1); }));
+    ConnectionPool::Lease lease = pool.Take();
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(Count(lease.Db(), "SELECT v FROM counter"), 1);
+    EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE n = 0"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "tools/game_server/connection_pool.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/log.h"
+
+ConnectionPool::Lease::Lease(Lease&& other) noexcept
+    : _pool(other._pool), _db(std::move(other._db)), _writer(other._writer) {}
+
+ConnectionPool::Lease::~Lease() {
+    if (_db) _pool->Give(std::move(_db), _writer);
+}
+
+ConnectionPool::~ConnectionPool() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _checkpoint.notify_all();
+    if (_checkpointer.joinable()) _checkpointer.join();
+}
+
+bool ConnectionPool::Open(const std::string& path, const std::string& setup, const std::string& each) {
+    std::lock_guard lock(_mutex);
+    _path = path;
+    _each = each;
+    _single = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
+    auto writer = Connect(path, each);
+    if (!writer || !writer->Exec(setup)) return false;
+    if (!_single) {
+        // Our own hook in place of SQLite's, which would checkpoint inside the commit.
+        sqlite3_wal_hook(writer->Handle(), &ConnectionPool::OnCommit, this);
+        auto db = Connect(path, each);
+        if (!db) return false;
+        _checkpointer = std::thread(
+            [this, checkpointing = std::move(db)]() mutable { Checkpoints(std::move(checkpointing)); });
+    }
+    _writer = std::move(writer);
+    _open = true;
+    return true;
+}
+
+ConnectionPool::Lease ConnectionPool::Take() {
+    {
+        std::unique_lock lock(_mutex);
+        if (!_open) return Lease(this, nullptr, false);
+        if (_single) {
+            _returned.wait(lock, [this] { return _writer != nullptr; });
+            return Lease(this, std::move(_writer), true);
+        }
+        if (!_idle.empty()) {
+            auto db = std::move(_idle.back());
+            _idle.pop_back();
+            return Lease(this, std::move(db), false);
+        }
+    }
+    // Opened outside the lock (_path and _each stay as Open set them); the file is already set up.
+    return Lease(this, Connect(_path, _each), false);
+}
+
+ConnectionPool::Lease ConnectionPool::TakeWriter() {
+    std::unique_lock lock(_mutex);
+    if (!_open) return Lease(this, nullptr, true);
+    _returned.wait(lock, [this] { return _writer != nullptr; });
+    return Lease(this, std::move(_writer), true);
+}
+
+std::unique_ptr<engine::SqliteDb> ConnectionPool::Connect(const std::string& path, const std::string& each) {
+    auto db = std::make_unique<engine::SqliteDb>();
+    if (!db->Open(path) || !db->Exec(each)) return nullptr;
+    return db;
+}
+
+int ConnectionPool::OnCommit(void* pool, sqlite3*, const char*, int pages) {
+    if (pages < CHECKPOINT_PAGES) return SQLITE_OK;
+    auto* self = static_cast<ConnectionPool*>(pool);
+    {
+        std::lock_guard lock(self->_mutex);
+        self->_walGrown = true;
+    }
+    self->_checkpoint.notify_one();
+    return SQLITE_OK;
+}
+
+void ConnectionPool::Give(std::unique_ptr<engine::SqliteDb> db, bool writer) {
+    {
+        std::lock_guard lock(_mutex);
+        if (writer)
+            _writer = std::move(db);
+        else
+            _idle.push_back(std::move(db));
+    }
+    // Every waiter waits for the writer (readers only wait for it on an in-memory database).
+    if (writer) _returned.notify_one();
+}
+
+void ConnectionPool::Checkpoints(std::unique_ptr<engine::SqliteDb> db) {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _checkpoint.wait(lock, [this] { return _walGrown || _stopping; });
+        if (_stopping) return;
+        _walGrown = false;
+        lock.unlock();
+        // PASSIVE waits for no reader and no writer; what it cannot copy yet is copied next time.
+        const int code =
+            sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (code != SQLITE_OK && code != SQLITE_BUSY)
+            engine::Log::Error(std::string("sqlite: checkpoint failed: ") + sqlite3_errstr(code));
+        lock.lock();
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// SQLite connections to one file. Changes all go through one writer connection, lent to one caller at a
+// time, so its page cache stays warm (another connection's commit would empty it). Reads go through
+// connections of their own, lent one caller each, so the server's workers read at once: WAL readers
+// wait neither on each other nor on the writer. A read connection is opened when every open one is
+// lent out and kept for the next caller.
+//
+// Commits never checkpoint: a thread of the pool's own copies the WAL back into the file once it has
+// grown by CHECKPOINT_PAGES, so the fsyncs of a checkpoint hold up no request.
+//
+// An in-memory database is private to its connection, so ":memory:" has exactly one, both writer and
+// reader, and callers take turns on it.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/sqlite_db.h"
+
+class ConnectionPool {
+public:
+    static constexpr int CHECKPOINT_PAGES = 1000;
+
+    // A lent connection, back in the pool when the lease goes. Empty when no connection could be opened.
+    class Lease {
+    public:
+        Lease(Lease&& other) noexcept;
+        Lease& operator=(Lease&&) = delete;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+
+        explicit operator bool() const { return _db != nullptr; }
+        engine::SqliteDb& Db() { return *_db; }
+
+    private:
+        friend class ConnectionPool;
+        Lease(ConnectionPool* pool, std::unique_ptr<engine::SqliteDb> db, bool writer)
+            : _pool(pool), _db(std::move(db)), _writer(writer) {}
+
+        ConnectionPool* _pool;
+        std::unique_ptr<engine::SqliteDb> _db;
+        bool _writer;
+    };
+
+    ConnectionPool() = default;
+    ~ConnectionPool();
+    ConnectionPool(const ConnectionPool&) = delete;
+    ConnectionPool& operator=(const ConnectionPool&) = delete;
+
+    // Opens the writer and runs `each` and then setup (SQL) on it; `each` runs on every connection opened
+    // later too. False (logged) when either fails. Call once, before any Take.
+    bool Open(const std::string& path, const std::string& setup, const std::string& each);
+    // A read connection, opened now when none is free.
+    Lease Take();
+    // The writer, once the caller before has given it back.
+    Lease TakeWriter();
+
+private:
+    static std::unique_ptr<engine::SqliteDb> Connect(const std::string& path, const std::string& each);
+    static int OnCommit(void* pool, struct sqlite3* db, const char* name, int pages);
+    void Give(std::unique_ptr<engine::SqliteDb> db, bool writer);
+    void Checkpoints(std::unique_ptr<engine::SqliteDb> db);
+
+    std::mutex _mutex;
+    std::condition_variable _returned;
+    std::condition_variable _checkpoint;
+    std::string _path;
+    std::string _each;
+    bool _open = false;
+    bool _single = false;
+    bool _walGrown = false;
+    bool _stopping = false;
+    std::unique_ptr<engine::SqliteDb> _writer;  // while not lent out
+    std::vector<std::unique_ptr<engine::SqliteDb>> _idle;
+    std::thread _checkpointer;
+};
