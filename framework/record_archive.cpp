@@ -14,7 +14,18 @@ RecordArchive::RecordArchive(const Json& source, std::string where)
 RecordArchive::RecordArchive(const Json& source, std::string where, std::shared_ptr<std::vector<std::string>> problems)
     : _source(&source), _where(std::move(where)), _problems(std::move(problems)) {}
 
-RecordArchive::RecordArchive() : _problems(std::make_shared<std::vector<std::string>>()) {}
+// A writer notes no problems: it has none to note, and makes no list for them.
+RecordArchive::RecordArchive() = default;
+
+const std::vector<std::string>& RecordArchive::Problems() const {
+    static const std::vector<std::string> none;
+    return _problems ? *_problems : none;
+}
+
+void RecordArchive::Put(const char* name, Json value) {
+    // Each field is visited once, so it goes at the end without looking for one of its name.
+    _out.get_ref<Json::object_t&>().emplace_back(name, std::move(value));
+}
 
 const Json* RecordArchive::Find(const char* name) const {
     if (!_source || !_source->is_object()) return nullptr;
@@ -46,7 +57,7 @@ bool RecordArchive::ReadInt(const Json& value, int32_t& out) {
 
 void RecordArchive::operator()(const char* name, bool& v) {
     if (!IsReading()) {
-        _out[name] = v;
+        Put(name, v);
         return;
     }
     const Json* f = Find(name);
@@ -59,7 +70,7 @@ void RecordArchive::operator()(const char* name, int32_t& v) { (*this)(name, v, 
 
 void RecordArchive::operator()(const char* name, int32_t& v, int32_t lo, int32_t hi) {
     if (!IsReading()) {
-        _out[name] = v;
+        Put(name, v);
         return;
     }
     const Json* f = Find(name);
@@ -77,7 +88,7 @@ void RecordArchive::operator()(const char* name, int32_t& v, int32_t lo, int32_t
 void RecordArchive::operator()(const char* name, uint8_t& v) {
     int32_t wide = v;
     if (!IsReading()) {
-        _out[name] = wide;
+        Put(name, wide);
         return;
     }
     const Json* f = Find(name);
@@ -88,7 +99,7 @@ void RecordArchive::operator()(const char* name, uint8_t& v) {
 
 void RecordArchive::operator()(const char* name, int64_t& v) {
     if (!IsReading()) {
-        _out[name] = v;
+        Put(name, v);
         return;
     }
     const Json* f = Find(name);
@@ -100,7 +111,7 @@ void RecordArchive::operator()(const char* name, int64_t& v) {
 
 void RecordArchive::operator()(const char* name, double& v) {
     if (!IsReading()) {
-        _out[name] = std::isfinite(v) ? Json(v) : Json(0.0);
+        Put(name, std::isfinite(v) ? Json(v) : Json(0.0));
         return;
     }
     const Json* f = Find(name);
@@ -117,7 +128,7 @@ void RecordArchive::operator()(const char* name, float& v) {
 
 void RecordArchive::operator()(const char* name, std::string& v) {
     if (!IsReading()) {
-        _out[name] = v;
+        Put(name, v);
         return;
     }
     const Json* f = Find(name);
@@ -128,7 +139,7 @@ void RecordArchive::operator()(const char* name, std::string& v) {
 
 void RecordArchive::operator()(const char* name, DateTime& v) {
     if (!IsReading()) {
-        _out[name] = v.ToString();
+        Put(name, v.ToString());
         return;
     }
     const Json* f = Find(name);

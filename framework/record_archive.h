@@ -34,7 +34,7 @@ public:
 
     bool IsReading() const { return _source != nullptr; }
     const engine::Json& Result() const { return _out; }
-    const std::vector<std::string>& Problems() const { return *_problems; }
+    const std::vector<std::string>& Problems() const;
 
     void operator()(const char* name, bool& v);
     void operator()(const char* name, uint8_t& v);
@@ -92,7 +92,7 @@ public:
         if (!IsReading()) {
             RecordArchive child;
             record.Visit(child);
-            _out[name] = child._out;
+            Put(name, std::move(child._out));
             return;
         }
         const engine::Json* field = Find(name);
@@ -107,7 +107,7 @@ public:
         if (!IsReading()) {
             engine::Json array = engine::Json::array();
             for (V& item : list) array.push_back(WriteValue(item));
-            _out[name] = std::move(array);
+            Put(name, std::move(array));
             return;
         }
         ReadEach(name, list, [this](const engine::Json& element, const std::string& where, V& item) {
@@ -121,7 +121,7 @@ public:
         if (!IsReading()) {
             engine::Json object = engine::Json::object();
             for (auto& [key, item] : map) object[key] = WriteValue(item);
-            _out[name] = std::move(object);
+            Put(name, std::move(object));
             return;
         }
         const engine::Json* field = Find(name);
@@ -141,13 +141,15 @@ public:
 private:
     RecordArchive(const engine::Json& source, std::string where, std::shared_ptr<std::vector<std::string>> problems);
     const engine::Json* Find(const char* name) const;
+    // Writing: appends the field (a record visits each field once).
+    void Put(const char* name, engine::Json value);
     void Problem(const std::string& name, const char* what);
 
     template <class V>
     engine::Json WriteValue(V& item) {
         RecordArchive w;
         w("v", item);
-        return w._out["v"];
+        return std::move(*w._out.begin());
     }
     // One element read as a field of its own (`range`: the range form's lo and hi, or nothing).
     template <class V, class... Range>
