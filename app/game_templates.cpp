@@ -147,7 +147,7 @@ void RegisterGameTemplates() {
     TemplateLibrary::Register("PutDownEffect", [](GameObject& root) {
         auto* skeleton = root.AddComponent<SkeletonAnimation>("skeletons/put_down.json");
         skeleton->sortingOrder = PUT_DOWN_ORDER;
-        root.AddComponent<CloseAnimation>()->closeType = CloseType::Hide;
+        root.AddComponent<CloseAnimation>()->closeType = CloseType::Recycle;
     });
     TemplateLibrary::Register("Block", BuildBlock);
     TemplateLibrary::Register("Square", BuildSquare);

@@ -31,6 +31,20 @@ engine::GameObject* PoolManager::CreateObject(std::string_view name, engine::Tra
     return CreateObject(it->second.Get(), parent);
 }
 
+void PoolManager::RecycleLater(engine::GameObject* object) {
+    if (!object) return;
+    object->SetActive(false);
+    _later.emplace_back(object);
+}
+
+void PoolManager::Update() {
+    if (_later.empty()) return;
+    _recycling.swap(_later);
+    for (const engine::Ref<engine::GameObject>& ref : _recycling)
+        if (engine::GameObject* object = ref.Get()) Recycle(object);
+    _recycling.clear();
+}
+
 void PoolManager::Recycle(engine::GameObject* object) {
     if (!object) return;
     auto it = _pools.find(object->Name());

@@ -36,6 +36,10 @@ public:
     // Its handles are re-issued: a Ref to it, its children or their components made before reads
     // empty from now on. An object whose name has no stack is left alone, active where it is.
     void Recycle(engine::GameObject* object);
+    // The same at the start of the next frame's updates, for an object that ends inside a pass
+    // (an effect whose animation has just completed); it is hidden until then.
+    void RecycleLater(engine::GameObject* object);
+    void Update() override;
     // Destroys the parked instances of `name` and forgets its template (fetched again next time).
     void Clear(std::string_view name);
     // Parked instances of `name`.
@@ -44,6 +48,8 @@ public:
 private:
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _originals;
     std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>> _pools;
+    std::vector<engine::Ref<engine::GameObject>> _later;
+    std::vector<engine::Ref<engine::GameObject>> _recycling;  // the list being recycled now
 };
 
 // Shortcuts to the pool.

@@ -102,15 +102,21 @@ void Block::ShowPreCrush() { SetMaterial(brightMat); }
 
 void Block::PutDown() {
     engine::GameObject* source = putDownEffectTemplate.Get();
-    if (!source) return;
-    engine::GameObject* effect = engine::Instantiate(source, GetTransform());
+    VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
+    if (!source || !pool) return;
+    // The landing flash belongs to the square, so that it plays out even if the line clears at once,
+    // and goes back to the pool when its animation ends (no effect is cloned per block).
+    Square* square = ParentSquare.Get();
+    engine::Transform* parent = square ? square->GetTransform() : GetTransform();
+    engine::GameObject* effect = pool->CreateObject(source, parent);
+    if (!effect) return;
     engine::Transform* t = effect->GetTransform();
+    t->SetParent(parent, false);
     t->SetLocalPosition({0, 0, 0});
     t->SetLocalRotation(0);
     t->SetLocalScale(engine::Vec3::One());
     if (auto* skeleton = effect->GetComponent<engine::SkeletonAnimation>())
         skeleton->SetAnimation(0, PUT_DOWN_ANIMATION, false);
-    engine::Destroy(effect, PUT_DOWN_EFFECT_SECONDS);
 }
 
 void Block::SetSpriteOrder(int order) {

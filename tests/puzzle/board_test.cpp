@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/core/transform.h"
+#include "framework/pool_manager.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace {
@@ -116,6 +118,36 @@ TEST_F(BoardFixture, MarkedBlocksAreFreeForTheFitTestButNotForDragging) {
     DragAndRelease(single, 4, 4, false);
     EXPECT_FALSE(single->EnablePut()) << "no drag step finds a square while the blocks are there";
     Pointer(engine::PointerPhase::Release, single->GetTransform()->Position());
+}
+
+}  // namespace
+
+namespace {
+using testsupport::BoardFixture;
+
+// The landing flash of each dropped block plays on its square and goes back to the pool when its
+// animation ends; the next drop takes the same flashes again, so none is made per block.
+TEST_F(BoardFixture, LandingFlashesPlayOnTheSquaresAndAreReused) {
+    auto flashes = [this] {
+        int n = 0;
+        for (int id = 0; id < 81; ++id)
+            for (engine::Transform* child : At(id)->GetTransform()->Children())
+                n += child->GetGameObject()->Name() == "PutDownEffect" && child->GetGameObject()->ActiveSelf();
+        return n;
+    };
+    VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
+    ASSERT_NE(pool, nullptr);
+    BlockGroup* first = Offer(0, 4);  // the 2 × 2 square
+    const int blocks = static_cast<int>(first->cubes.size());
+    Place(first, 0, 0);
+    EXPECT_EQ(flashes(), blocks);
+    Frames(60);
+    EXPECT_EQ(flashes(), 0) << "gone when their animation ended";
+    const size_t parked = pool->PooledCount("PutDownEffect");
+    EXPECT_EQ(parked, static_cast<size_t>(blocks));
+    Place(Offer(0, 4), 4, 4);
+    EXPECT_EQ(flashes(), blocks);
+    EXPECT_EQ(pool->PooledCount("PutDownEffect"), 0u) << "taken from the pool, not cloned";
 }
 
 }  // namespace
