@@ -84,6 +84,8 @@ private:
     bool _startQueued = false;
     size_t _startTicket = 0;  // its place in the world's start queue while _startQueued
     uint32_t _worldIndex = UINT32_MAX;
+    uint32_t _updaterIndex = UINT32_MAX;      // its place in the world's list of Update takers
+    uint32_t _lateUpdaterIndex = UINT32_MAX;  // and of LateUpdate takers
     std::vector<RoutineHandle> _routines;
 };
 

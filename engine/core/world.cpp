@@ -72,8 +72,14 @@ void World::Attach(GameObject* owner, std::unique_ptr<Component> component) {
     c->_gameObject = owner;
     c->_worldIndex = static_cast<uint32_t>(_components.size());
     _components.push_back(c);
-    _passSkips.push_back(static_cast<uint8_t>((c->HasUpdate() ? 0 : SKIP_UPDATE) |
-                                              (c->HasLateUpdate() ? 0 : SKIP_LATE_UPDATE)));
+    if (c->HasUpdate()) {
+        c->_updaterIndex = static_cast<uint32_t>(_updaters.size());
+        _updaters.push_back(c);
+    }
+    if (c->HasLateUpdate()) {
+        c->_lateUpdaterIndex = static_cast<uint32_t>(_lateUpdaters.size());
+        _lateUpdaters.push_back(c);
+    }
     owner->_components.push_back(std::move(component));
     if (owner->_activeInHierarchy) Activate(c);
 }
@@ -147,22 +153,18 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     // Index loop: components added during the pass are appended and wait for the next frame.
-    const size_t count = _components.size();
+    const size_t count = _updaters.size();
     for (size_t i = 0; i < count; ++i) {
-        if (_passSkips[i] & SKIP_UPDATE) continue;
-        Component* c = _components[i];
-        if (!c || !c->_started || !c->_enableDelivered || c->IsDestroyPending()) continue;
-        c->Update();
+        Component* c = _updaters[i];
+        if (c && c->_started && c->_enableDelivered && !c->IsDestroyPending()) c->Update();
     }
 }
 
 void World::RunLateUpdates() {
-    const size_t count = _components.size();
+    const size_t count = _lateUpdaters.size();
     for (size_t i = 0; i < count; ++i) {
-        if (_passSkips[i] & SKIP_LATE_UPDATE) continue;
-        Component* c = _components[i];
-        if (!c || !c->_started || !c->_enableDelivered || c->IsDestroyPending()) continue;
-        c->LateUpdate();
+        Component* c = _lateUpdaters[i];
+        if (c && c->_started && c->_enableDelivered && !c->IsDestroyPending()) c->LateUpdate();
     }
 }
 
@@ -305,8 +307,26 @@ void World::Unregister(Component* c) {
         _components[c->_worldIndex] = nullptr;
         _componentsDirty = true;
     }
-    c->_worldIndex = UINT32_MAX;
+    if (c->_updaterIndex < _updaters.size() && _updaters[c->_updaterIndex] == c) _updaters[c->_updaterIndex] = nullptr;
+    if (c->_lateUpdaterIndex < _lateUpdaters.size() && _lateUpdaters[c->_lateUpdaterIndex] == c)
+        _lateUpdaters[c->_lateUpdaterIndex] = nullptr;
+    c->_worldIndex = c->_updaterIndex = c->_lateUpdaterIndex = UINT32_MAX;
 }
+
+namespace {
+
+// Drops the emptied places of a pass list, renumbering the rest in order.
+void CompactPassList(std::vector<Component*>& list, uint32_t Component::*index) {
+    size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        c->*index = static_cast<uint32_t>(out);
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+
+}  // namespace
 
 void World::CompactComponents() {
     size_t out = 0;
@@ -314,11 +334,11 @@ void World::CompactComponents() {
         Component* c = _components[i];
         if (!c) continue;
         c->_worldIndex = static_cast<uint32_t>(out);
-        _passSkips[out] = _passSkips[i];
         _components[out++] = c;
     }
     _components.resize(out);
-    _passSkips.resize(out);
+    CompactPassList(_updaters, &Component::_updaterIndex);
+    CompactPassList(_lateUpdaters, &Component::_lateUpdaterIndex);
     _componentsDirty = false;
 }
 

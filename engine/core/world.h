@@ -86,11 +86,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots[3];
     std::vector<Component*> _components;  // nulled on destroy, compacted at the end of the frame
-    // Beside each of _components: the frame passes its class does nothing in (SKIP_* bits), so that
-    // those passes step over it without touching the component.
-    std::vector<uint8_t> _passSkips;
-    static constexpr uint8_t SKIP_UPDATE = 1;
-    static constexpr uint8_t SKIP_LATE_UPDATE = 2;
+    // The components whose class has an Update / LateUpdate of its own, in the same order (nulled
+    // and compacted with _components): the frame passes walk only these.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     bool _componentsDirty = false;
     std::vector<Ref<Component>> _startQueue;
     size_t _startQueueBase = 0;  // tickets handed out before the queue's first entry
