@@ -23,8 +23,13 @@ const std::vector<std::string>& RecordArchive::Problems() const {
 }
 
 void RecordArchive::Put(const char* name, Json value) {
-    // Each field is visited once, so it goes at the end without looking for one of its name.
-    _out.get_ref<Json::object_t&>().emplace_back(name, std::move(value));
+    // Each field is visited once, so it goes at the end without looking for one of its name. Room is
+    // made for a record's usual size at once: a field's key is const, so a growing object copies
+    // every field (values included) each time it moves.
+    constexpr size_t USUAL_FIELDS = 16;
+    auto& fields = _out.get_ref<Json::object_t&>();
+    if (fields.empty()) fields.reserve(USUAL_FIELDS);
+    fields.emplace_back(name, std::move(value));
 }
 
 const Json* RecordArchive::Find(const char* name) const {
