@@ -148,6 +148,7 @@ BoxCollider2D* UiSystem::ColliderAt(Vec2 screen) const {
 bool UiSystem::IsPointerOverUI() {
     Engine* e = Engine::Current();
     UiSystem* ui = e ? e->FindService<UiSystem>() : nullptr;
+    if (ui && ui->_pressMissedInterface) return false;
     return ui && ui->Raycast(Input::PointerPosition()) != nullptr;
 }
 
@@ -199,7 +200,10 @@ void UiSystem::OnPointer(const PointerEvent& event) {
                 return;
             }
             _pressedCollider = ColliderAt(event.screen);
+            // Nothing of the interface is under this press: a handler that asks hears so at once.
+            _pressMissedInterface = true;
             SendToCollider(_pressedCollider.Get(), _colliderTargets, [](IColliderPointerHandler& h) { h.OnMouseDown(); });
+            _pressMissedInterface = false;
             return;
         }
         case PointerPhase::Move: {

@@ -60,6 +60,7 @@ private:
     std::vector<Canvas*> _drawOrder;
     bool _pressed = false;
     bool _dragging = false;
+    bool _pressMissedInterface = false;  // while a press that found no interface goes to a collider
     Vec2 _pressPosition;
     Vec2 _lastPosition;
     Ref<Component> _downTarget;
