@@ -22,8 +22,6 @@ namespace {
 using namespace engine;
 using namespace game_app::ui;
 
-const Color CAPTION = Color::Hex(0xB9BEE8);
-const Color GOLD = Color::Hex(0xFFD36A);
 const Color INK = Color::Hex(0x7A3A00);
 constexpr float AGREEMENT_FONT = 24;  // the line's glyphs are all full width: one font size each
 

@@ -17,9 +17,6 @@ namespace {
 using namespace engine;
 using namespace game_app::ui;
 
-const Color CAPTION = Color::Hex(0xB9BEE8);
-const Color GOLD = Color::Hex(0xFFD36A);
-const Color ENVELOPE_INK = Color::Hex(0xA3231B);
 // Under the top bar's left end, where the settings button sits above it.
 constexpr Vec2 BUTTON_AT{-290, 470};
 constexpr float BUTTON_SIZE = 96;

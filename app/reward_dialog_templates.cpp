@@ -26,20 +26,13 @@ namespace {
 using namespace engine;
 using namespace game_app::ui;
 
-const Color CAPTION = Color::Hex(0xB9BEE8);
-const Color GOLD = Color::Hex(0xFFD36A);
-const Color ENVELOPE_TEXT = Color::Hex(0xFFE7B0);
-const Color ENVELOPE_INK = Color::Hex(0xA3231B);
 constexpr Vec2 ENVELOPE_CARD{600, 800};
 // Over the HUD (30) and the board; the flying packs and their trails.
 constexpr int PACK_SORTING_ORDER = 40;
-constexpr float DIM_ALPHA = 0.6f;
 
 // The dimmed screen (it takes the touches meant for the game) and the card above it.
 RectTransform* BuildFrame(GameObject& root, const char* cardSprite, Vec2 cardSize, const char* title) {
-    auto* rootRect = dynamic_cast<RectTransform*>(root.GetTransform());
-    if (rootRect) rootRect->Fill();
-    AddImage(rootRect, nullptr, true)->color = Color{0, 0, 0, DIM_ALPHA};
+    AddDimmedScreen(root);
     RectTransform* card = Node("Card", root.GetTransform(), {0, 20}, cardSize);
     AddImage(card, cardSprite, true);
     AddText(Node("Title", card, {0, cardSize.y / 2 - 58}, {500, 70}), title, 46);
@@ -151,9 +144,7 @@ void BuildPass(GameObject& root) {
 // The envelope card: the red envelope itself, its flap carrying the title, a gold seal where
 // the flap closes, and one gold button.
 RectTransform* BuildEnvelopeFrame(GameObject& root, const char* title) {
-    auto* rootRect = dynamic_cast<RectTransform*>(root.GetTransform());
-    if (rootRect) rootRect->Fill();
-    AddImage(rootRect, nullptr, true)->color = Color{0, 0, 0, DIM_ALPHA};
+    AddDimmedScreen(root);
     RectTransform* card = Node("Card", root.GetTransform(), {0, 20}, ENVELOPE_CARD);
     AddImage(card, "sprites/red_envelope_card.svg", true);
     AddText(Node("Title", card, {0, 300}, {500, 70}), title, 50, GOLD);
@@ -176,8 +167,8 @@ RectTransform* BuildGoldButton(RectTransform* card, const char* text, bool video
 
 void BuildRedEnvelopeBorder(GameObject& root) {
     RectTransform* card = BuildEnvelopeFrame(root, RedEnvelopeBorder::ONLINE_TITLE);
-    AddText(Node("Caption", card, {0, 200}, {520, 44}), "恭喜获得一个现金红包", 32, ENVELOPE_TEXT);
-    AddText(Node("Hint", card, {0, -120}, {520, 44}), "看完视频，红包直接存入余额", 28, ENVELOPE_TEXT);
+    AddText(Node("Caption", card, {0, 200}, {520, 44}), "恭喜获得一个现金红包", 32, CREAM);
+    AddText(Node("Hint", card, {0, -120}, {520, 44}), "看完视频，红包直接存入余额", 28, CREAM);
     BuildGoldButton(card, "看视频领取", true);
     RectTransform* close =
         Node("Close", card, {ENVELOPE_CARD.x / 2 - 44, ENVELOPE_CARD.y / 2 - 44}, {64, 64});
@@ -189,7 +180,7 @@ void BuildRedEnvelopeBorder(GameObject& root) {
 
 void BuildRedEnvelopeBorderForFirst(GameObject& root) {
     RectTransform* card = BuildEnvelopeFrame(root, "新手红包");
-    AddText(Node("Caption", card, {0, 200}, {520, 44}), "欢迎来玩，送你一个新手红包", 32, ENVELOPE_TEXT);
+    AddText(Node("Caption", card, {0, 200}, {520, 44}), "欢迎来玩，送你一个新手红包", 32, CREAM);
     auto* amount = AddText<RichTextLabel>(Node("Amount", card, {-20, -140}, {360, 120}), "2.00", 104);
     amount->SetGradientPreset("gold");
     AddText(Node("Unit", card, {120, -150}, {80, 60}), "元", 44, GOLD);

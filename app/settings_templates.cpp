@@ -18,16 +18,8 @@ namespace {
 using namespace engine;
 using namespace game_app::ui;
 
-const Color CAPTION = Color::Hex(0xB9BEE8);
-const Color CREAM = Color::Hex(0xFFF1C4);
-const Color GOLD = Color::Hex(0xFFD36A);
+const Color ICON_CREAM = Color::Hex(0xFFF1C4);  // the colour of the icons' lines
 constexpr Vec2 ROW_SIZE{540, 92};
-
-Label* AddLeftText(RectTransform* rect, std::string text, float size, Color color) {
-    Label* label = AddText(rect, std::move(text), size, color);
-    label->alignment = TextAlign::Left;
-    return label;
-}
 
 // A settings line: its plate, its icon and its name; what it does sits at its right.
 RectTransform* AddRow(const char* name, RectTransform* card, float y, const char* icon, const char* text) {
@@ -47,7 +39,7 @@ void AddSwitch(RectTransform* row) {
     RectTransform* on = Node("On", button, {0, 0}, {120, 56});
     AddImage(on, "sprites/switch_track_on.svg");
     AddImage(Node("Knob", on, {32, 0}, {48, 48}), "sprites/switch_knob.svg");
-    AddText<RichTextLabel>(Node("State", button, {-100, 0}, {60, 40}), SettingBorderUI::ON, 28, CREAM);
+    AddText<RichTextLabel>(Node("State", button, {-100, 0}, {60, 40}), SettingBorderUI::ON, 28, ICON_CREAM);
 }
 
 void BuildSettings(GameObject& root) {
@@ -59,11 +51,11 @@ void BuildSettings(GameObject& root) {
     RectTransform* habit = AddRow("Habit", card, 42, "sprites/icon_habit.svg", "操作习惯");
     habit->GetGameObject()->GetComponent<Image>()->raycastTarget = true;
     habit->GetGameObject()->AddComponent<Button>();
-    AddText(Node("Go", habit, {200, 0}, {120, 40}), "选择 ›", 28, CREAM);
+    AddText(Node("Go", habit, {200, 0}, {120, 40}), "选择 ›", 28, ICON_CREAM);
     RectTransform* restart = AddRow("Restart", card, -62, "sprites/icon_restart.svg", "重新开始");
     restart->GetGameObject()->GetComponent<Image>()->raycastTarget = true;
     restart->GetGameObject()->AddComponent<Button>();
-    AddText(Node("Go", restart, {200, 0}, {120, 40}), "开始 ›", 28, CREAM);
+    AddText(Node("Go", restart, {200, 0}, {120, 40}), "开始 ›", 28, ICON_CREAM);
 
     RectTransform* about = Node("About", card, {0, -150}, {540, 70});
     AddLeftText(Node("IdCaption", about, {-140, 16}, {240, 32}), "玩家ID", 24, CAPTION);

@@ -44,11 +44,22 @@ RectTransform* AddLabelledButton(const char* name, Transform* parent, Vec2 at, V
     return button;
 }
 
-RectTransform* BuildDialogCard(GameObject& root, const char* sprite, Vec2 size, const char* title, Vec2 at) {
-    constexpr float DIM_ALPHA = 0.6f;
+Label* AddLeftText(RectTransform* rect, std::string text, float size, Color color) {
+    Label* label = AddText(rect, std::move(text), size, color);
+    label->alignment = TextAlign::Left;
+    return label;
+}
+
+void AddDimmedScreen(GameObject& root) {
+    constexpr float DIM_ALPHA = 0.6f;  // the screen behind a dialog, dimmed to black at 60 %
     auto* rootRect = dynamic_cast<RectTransform*>(root.GetTransform());
-    if (rootRect) rootRect->Fill();
+    if (!rootRect) return;
+    rootRect->Fill();
     AddImage(rootRect, nullptr, true)->color = Color{0, 0, 0, DIM_ALPHA};
+}
+
+RectTransform* BuildDialogCard(GameObject& root, const char* sprite, Vec2 size, const char* title, Vec2 at) {
+    AddDimmedScreen(root);
     RectTransform* card = Node("Card", root.GetTransform(), at, size);
     AddImage(card, sprite, true);
     AddText(Node("Title", card, {0, size.y / 2 - 58}, {500, 70}), title, 44);

@@ -18,10 +18,22 @@ class Transform;
 
 namespace game_app::ui {
 
+// The interface's shared colours: captions, gold amounts and titles, cream labels on dark and red
+// cards, and the ink printed on the envelope's gold.
+inline const engine::Color CAPTION = engine::Color::Hex(0xB9BEE8);
+inline const engine::Color GOLD = engine::Color::Hex(0xFFD36A);
+inline const engine::Color CREAM = engine::Color::Hex(0xFFE7B0);
+inline const engine::Color ENVELOPE_INK = engine::Color::Hex(0xA3231B);
+
 // A rectangle of `size` centred on its parent's centre, `at` away from it.
 engine::RectTransform* Node(const std::string& name, engine::Transform* parent, engine::Vec2 at, engine::Vec2 size);
 // An image of the sprite at `path` (no touches unless asked).
 engine::Image* AddImage(engine::RectTransform* rect, const char* sprite, bool catchesTouches = false);
+
+// A shadowed text in `rect`, aligned to its left edge.
+engine::Label* AddLeftText(engine::RectTransform* rect, std::string text, float size, engine::Color color);
+// Stretches a dialog's root over the screen and dims it; it takes the touches meant for what is behind.
+void AddDimmedScreen(engine::GameObject& root);
 
 template <class T = engine::Label>
 T* AddText(engine::RectTransform* rect, std::string text, float size, engine::Color color = engine::Color::White()) {

@@ -22,9 +22,6 @@ using namespace engine;
 using namespace game_app::ui;
 
 const Color SCREEN = Color::Hex(0x1E2150);
-const Color CAPTION = Color::Hex(0xB9BEE8);
-const Color GOLD = Color::Hex(0xFFD36A);
-const Color CREAM = Color::Hex(0xFFE7B0);
 constexpr float TOP_HEIGHT = 430;
 constexpr float BOTTOM_MARGIN = 70;
 
@@ -38,12 +35,6 @@ RectTransform* AddScrollingList(RectTransform* list) {
     content->Place({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
     view->contentPath = "Content";
     return content;
-}
-
-Label* AddLeftText(RectTransform* rect, std::string text, float size, Color color) {
-    Label* label = AddText(rect, std::move(text), size, color);
-    label->alignment = TextAlign::Left;
-    return label;
 }
 
 // One tier row: amount at the left, the limits and the two-segment bar in the middle, the button

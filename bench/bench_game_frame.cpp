@@ -24,20 +24,7 @@
 #include "engine/render/draw_utils.h"
 #include "engine/render/render_system.h"
 #include "tests/support/headless_runtime.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/counting_allocator.h"
 
 namespace {
 
@@ -98,7 +85,7 @@ int main(int argc, char** argv) {
         game.reserve(static_cast<size_t>(frames));
         floor.reserve(static_cast<size_t>(frames));
         const unsigned long drawnBefore = engine::TexturesDrawn();
-        const long before = g_allocations;
+        const long before = bench::allocations;
         long floorAllocations = 0;
         for (int i = 0; i < frames; ++i) {
             draws.clear();
@@ -107,13 +94,13 @@ int main(int argc, char** argv) {
             engine.Step(1.0 / 60);
             game.push_back(ThreadCpuSeconds() - start);
             engine::RecordTextureDraws(nullptr);
-            const long afterGame = g_allocations;
+            const long afterGame = bench::allocations;
             const double floorStart = ThreadCpuSeconds();
             FloorFrame(renderer, draws);
             floor.push_back(ThreadCpuSeconds() - floorStart);
-            floorAllocations += g_allocations - afterGame;
+            floorAllocations += bench::allocations - afterGame;
         }
-        allocations = g_allocations - before - floorAllocations;
+        allocations = bench::allocations - before - floorAllocations;
         drawsPerFrame = (engine::TexturesDrawn() - drawnBefore) / static_cast<unsigned long>(frames);
     }
     std::filesystem::remove_all(folder);

@@ -23,21 +23,7 @@
 #include "puzzle/game_save_data_manager.h"
 #include "tests/support/board_world.h"
 #include "tests/support/temp_folder.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through the inlined callers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/counting_allocator.h"
 
 namespace {
 
@@ -75,10 +61,10 @@ void FitTest(benchmark::State& state, const std::vector<std::string>& rows) {
     board.field->SpawnGroupForce(2, 4, BlockColorType::pink);  // the 2 × 2 square
     board.Frames(2);
     board.field->UpdateGroupStatus(false);  // warm
-    const long before = g_allocations;
+    const long before = bench::allocations;
     for (auto _ : state) board.field->UpdateGroupStatus(false);
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::allocations - before), benchmark::Counter::kAvgIterations);
 }
 
 // The reference: the same fit test written as plainly as a bitboard allows, on the same boards and
@@ -136,13 +122,13 @@ void ReferenceFitTest(benchmark::State& state, const std::vector<std::string>& r
     Board board;  // the catalogue and the random generator of the game
     const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
     ReferenceFit fit(rows, {catalogue->GetGroupData(35), catalogue->GetGroupData(14), catalogue->GetGroupData(4)});
-    const long before = g_allocations;
+    const long before = bench::allocations;
     for (auto _ : state) {
         fit.Run();
         benchmark::DoNotOptimize(fit.pieces);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::allocations - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ReferenceFitEmpty(benchmark::State& state) { ReferenceFitTest(state, EMPTY); }
@@ -172,14 +158,14 @@ void BM_DragStepNewTarget(benchmark::State& state) {
     const engine::Vec3 b = board.field->SquareAt(3, 4)->GetTransform()->Position();
     bool flip = false;
     board.field->OnGroupDrag(piece);  // warm
-    const long before = g_allocations;
+    const long before = bench::allocations;
     for (auto _ : state) {
         piece->GetTransform()->SetPosition(flip ? a : b);
         flip = !flip;
         board.field->OnGroupDrag(piece);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::allocations - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DragStepNewTarget);
 

@@ -14,26 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/server_keys.h"
 #include "engine/core/json.h"
 #include "engine/net/http_client.h"
 #include "services/rq_codec.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-struct Keys {
-    int32_t encrypt = 0;
-    int32_t decrypt = 0;
-};
-
-Keys ReadKeys() {
-    std::ifstream in(std::string(BLOCKPUZZLE_SOURCE_ASSETS) + "/config/ConstantSetting.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    const engine::Json config = engine::ParseJson(text.str()).value_or(engine::Json::object());
-    const engine::Json server = config.value("server", engine::Json::object());
-    return {server.value("encryptKey", 0), server.value("decryptKey", 0)};
-}
 
 void Requests(benchmark::State& state, const char* request) {
     // A folder of this run's own, so two runs never share a database.
@@ -63,7 +50,7 @@ void Requests(benchmark::State& state, const char* request) {
         waitpid(pid, nullptr, 0);
         return state.SkipWithError("the reference server did not start");
     }
-    const Keys keys = ReadKeys();
+    const bench::ServerKeys keys = bench::ReadServerKeys();
     const std::vector<uint8_t> bytes = RqCodec::Encrypt(request, keys.encrypt);
     const std::string body(bytes.begin(), bytes.end());
     engine::HttpClient client;

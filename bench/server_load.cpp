@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/server_keys.h"
 #include "engine/core/json.h"
 #include "services/rq_codec.h"
 #include "tests/support/temp_folder.h"
@@ -36,20 +37,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Keys {
-    int32_t encrypt = 0;
-    int32_t decrypt = 0;
-};
-
-Keys ReadKeys() {
-    std::ifstream in(std::string(BLOCKPUZZLE_SOURCE_ASSETS) + "/config/ConstantSetting.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    const engine::Json config = engine::ParseJson(text.str()).value_or(engine::Json::object());
-    const engine::Json server = config.value("server", engine::Json::object());
-    return {server.value("encryptKey", 0), server.value("decryptKey", 0)};
-}
 
 // A child process serving on a loopback port, ended with SIGTERM when the object goes.
 class Child {
@@ -123,7 +110,7 @@ std::string HttpRequest(int port, const std::string& body) {
            "\r\n\r\n" + body;
 }
 
-std::string GameBody(const std::string& request, const Keys& keys) {
+std::string GameBody(const std::string& request, const bench::ServerKeys& keys) {
     const std::vector<uint8_t> bytes = RqCodec::Encrypt(request, keys.encrypt);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -308,7 +295,7 @@ void Print(const char* name, int connections, const Figures& f, std::optional<do
 }
 
 // Accounts for the player-data runs, one per connection of the largest run.
-std::vector<int32_t> MakePlayers(int port, const Keys& keys, int count) {
+std::vector<int32_t> MakePlayers(int port, const bench::ServerKeys& keys, int count) {
     httplib::Client client("127.0.0.1", port);
     std::vector<int32_t> ids;
     for (int i = 0; i < count; ++i) {
@@ -351,7 +338,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the reference server did not start\n");
         return 1;
     }
-    const Keys keys = ReadKeys();
+    const bench::ServerKeys keys = bench::ReadServerKeys();
     const std::vector<int32_t> players = MakePlayers(game.port, keys, 128);
     if (players.size() != 128) {
         std::fprintf(stderr, "could not log in the benchmark's players\n");

@@ -1,13 +1,8 @@
 #include "game/game_launch.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "framework/adaptation_manager.h"
 #include "player/user_game_data_manager.h"
-
-void LoadScene(SceneIndex index) {
-    if (engine::Engine* e = engine::Engine::Current()) e->scenes.LoadScene(static_cast<int>(index));
-}
 
 void GameLaunch::Start() {
     if (VexFramework::AdaptationManager* adaptation = VexFramework::AdaptationManager::Instance())

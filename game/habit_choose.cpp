@@ -8,6 +8,7 @@
 #include "framework/template_parts.h"
 #include "game/course_manager.h"
 #include "player/user_game_data_manager.h"
+#include "services/dialog_buttons.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -47,12 +48,7 @@ void HabitChoose::AwakeProc() {
     Bind(btnRegular, [self] {
         if (HabitChoose* dialog = self.Get()) dialog->Regular();
     });
-    Bind(btnClose, [self] {
-        if (HabitChoose* dialog = self.Get()) {
-            SoundManager::Play(SoundType::btn);
-            dialog->ClickClose();
-        }
-    });
+    BindCloseButton(*this, CLOSE);
 }
 
 void HabitChoose::OnEnableProc() {

@@ -15,6 +15,7 @@
 #include "game/game_ui_manager.h"
 #include "game/habit_choose.h"
 #include "player/user_game_data_manager.h"
+#include "services/dialog_buttons.h"
 #include "services/platform_manager.h"
 #include "services/sound_manager.h"
 
@@ -76,13 +77,7 @@ void SettingBorderUI::AwakeProc() {
     bind(PRIVATE_INFO, &SettingBorderUI::PrivateInfo);
     bind(std::string(TEST) + "/AddItem", &SettingBorderUI::TestAddItem);
     bind(std::string(TEST) + "/ClearData", &SettingBorderUI::TestClearData);
-    if (auto close = VexFramework::FindPart<engine::Button>(*this, CLOSE); close)
-        close->AddListener([self] {
-            if (SettingBorderUI* dialog = self.Get()) {
-                SoundManager::Play(SoundType::btn);
-                dialog->ClickClose();
-            }
-        });
+    BindCloseButton(*this, CLOSE);
 }
 
 void SettingBorderUI::OnEnableProc() {

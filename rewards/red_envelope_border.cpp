@@ -14,6 +14,7 @@
 #include "player/red_envelope_config_service.h"
 #include "player/user_game_data_manager.h"
 #include "rewards/ui_public_manager.h"
+#include "services/dialog_buttons.h"
 #include "services/ad_manager.h"
 #include "services/rq_server_helper.h"
 #include "services/sound_manager.h"
@@ -38,14 +39,7 @@ void RedEnvelopeBorder::AwakeProc() {
             button->AddListener([self] {
                 if (RedEnvelopeBorder* dialog = self.Get()) dialog->GetRedEnvelope();
             });
-    if (close)
-        if (auto* button = close->GetGameObject()->GetComponent<engine::Button>())
-            button->AddListener([self] {
-                if (RedEnvelopeBorder* dialog = self.Get()) {
-                    SoundManager::Play(SoundType::btn);
-                    dialog->ClickClose();
-                }
-            });
+    BindCloseButton(*this, CLOSE_BUTTON);
 }
 
 void RedEnvelopeBorder::OnEnableProc() {

@@ -17,6 +17,7 @@
 #include "rewards/red_packet_item.h"
 #include "rewards/red_packet_record.h"
 #include "rewards/red_packet_rule.h"
+#include "services/dialog_buttons.h"
 #include "services/ad_manager.h"
 #include "services/platform_manager.h"
 #include "services/rq_server_helper.h"
@@ -44,12 +45,7 @@ void RedPacketBorderUI::AwakeProc() {
     _empty = VexFramework::FindPart<engine::Label>(*this, EMPTY);
     if (engine::Label* empty = _empty.Get()) empty->GetGameObject()->SetActive(false);
     const engine::Ref<RedPacketBorderUI> self(this);
-    Bind(*this, CLOSE, [self] {
-        if (RedPacketBorderUI* screen = self.Get()) {
-            SoundManager::Play(SoundType::btn);
-            screen->ClickClose();
-        }
-    });
+    BindCloseButton(*this, CLOSE);
     Bind(*this, RECORDS, [self] {
         if (RedPacketBorderUI* screen = self.Get()) screen->OnRedPacketRecord();
     });

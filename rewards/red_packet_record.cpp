@@ -13,6 +13,7 @@
 #include "player/red_pack_manager.h"
 #include "player/user_game_data_manager.h"
 #include "rewards/recoder_item.h"
+#include "services/dialog_buttons.h"
 #include "services/platform_manager.h"
 #include "services/rq_server_helper.h"
 #include "services/sound_manager.h"
@@ -32,14 +33,7 @@ void RedPacketRecord::AwakeProc() {
     pid = VexFramework::FindPart<engine::Label>(*this, PID);
     playerId = VexFramework::FindPart<engine::Label>(*this, PLAYER_ID);
     _empty = VexFramework::FindPart<engine::Label>(*this, EMPTY);
-    const engine::Ref<RedPacketRecord> self(this);
-    if (auto close = VexFramework::FindPart<engine::Button>(*this, CLOSE); close)
-        close->AddListener([self] {
-            if (RedPacketRecord* dialog = self.Get()) {
-                SoundManager::Play(SoundType::btn);
-                dialog->ClickClose();
-            }
-        });
+    BindCloseButton(*this, CLOSE);
 }
 
 void RedPacketRecord::StartProc() {

@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "player/red_pack_manager.h"
 #include "rewards/red_packet_item.h"
+#include "services/dialog_buttons.h"
 #include "services/sound_manager.h"
 
 std::vector<std::string> RedPacketRule::TierLines() {
@@ -21,16 +22,7 @@ std::vector<std::string> RedPacketRule::TierLines() {
 }
 
 void RedPacketRule::AwakeProc() {
-    const engine::Ref<RedPacketRule> self(this);
-    for (const char* path : {CLOSE, OK})
-        if (engine::Transform* close = GetTransform()->Find(path))
-            if (auto* button = close->GetGameObject()->GetComponent<engine::Button>())
-                button->AddListener([self] {
-                    if (RedPacketRule* dialog = self.Get()) {
-                        SoundManager::Play(SoundType::btn);
-                        dialog->ClickClose();
-                    }
-                });
+    for (const char* path : {CLOSE, OK}) BindCloseButton(*this, path);
 }
 
 void RedPacketRule::OnEnableProc() {

@@ -27,6 +27,7 @@
 #include "player/user_game_data_manager.h"
 #include "services/platform_manager.h"
 #include "services/sound_manager.h"
+#include "tests/support/shown_toast.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -53,12 +54,7 @@ protected:
         engine::GameObject* object = engine::GameObject::Find("Login/MainUIManager");
         return object ? object->GetComponent<MainUIManager>() : nullptr;
     }
-    std::string Toast() {
-        VexFramework::GameTips* tips = VexFramework::GameTips::inst.Get();
-        VexFramework::TipText* tip = tips ? tips->Tip() : nullptr;
-        if (!tip || !tip->GetGameObject()->ActiveInHierarchy() || !tip->tipText) return "";
-        return tip->tipText->Text();
-    }
+    static std::string Toast() { return testsupport::ShownToast(); }
     template <class T>
     T* Show() {
         T* dialog = VexFramework::DialogManager::Instance()->ShowDialog<T>();

@@ -34,6 +34,7 @@
 #include "rewards/ui_public_manager.h"
 #include "services/ad_manager.h"
 #include "services/time_manager.h"
+#include "tests/support/shown_toast.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -72,12 +73,7 @@ protected:
             engine::GameObject::Find("DialogManager/Canvas/" + VexFramework::ShortTypeName<Dialog>());
         return object && object->ActiveSelf() ? object->GetComponent<Dialog>() : nullptr;
     }
-    std::string Toast() {
-        VexFramework::GameTips* tips = VexFramework::GameTips::inst.Get();
-        VexFramework::TipText* tip = tips ? tips->Tip() : nullptr;
-        if (!tip || !tip->GetGameObject()->ActiveInHierarchy() || !tip->tipText) return "";
-        return tip->tipText->Text();
-    }
+    static std::string Toast() { return testsupport::ShownToast(); }
     // Every tier a single amount, so a draw tells its tier.
     void SingleAmountTiers() {
         RedEnvelopeConfig& c = Config();

@@ -30,6 +30,7 @@
 #include "rewards/red_packet_record.h"
 #include "services/constant_setting.h"
 #include "services/platform_manager.h"
+#include "tests/support/shown_toast.h"
 #include "tests/support/refusing_port.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -62,12 +63,7 @@ protected:
         Frames(2);
         return Shown<RedPacketBorderUI>();
     }
-    std::string Toast() {
-        VexFramework::GameTips* tips = VexFramework::GameTips::inst.Get();
-        VexFramework::TipText* tip = tips ? tips->Tip() : nullptr;
-        if (!tip || !tip->GetGameObject()->ActiveInHierarchy() || !tip->tipText) return "";
-        return tip->tipText->Text();
-    }
+    static std::string Toast() { return testsupport::ShownToast(); }
     void ClearToast() {
         if (VexFramework::GameTips* tips = VexFramework::GameTips::inst.Get())
             if (VexFramework::TipText* tip = tips->Tip()) tip->GetGameObject()->SetActive(false);

@@ -28,6 +28,20 @@ std::string MakeHealthySaveFile(const std::string& path) {
     return StorageTest::ReadBytes(path);
 }
 
+// Points the records table of an open save file at a page past the file's end, the way a bad sector
+// would; the store finds out at its next statement.
+void DamageRecordsTable(const std::string& path) {
+    SqliteDb raw;
+    ASSERT_TRUE(raw.Open(path));
+    SqliteStatement version = raw.Prepare("PRAGMA schema_version");
+    ASSERT_EQ(version.Step(), SqliteStatement::StepResult::Row);
+    const std::int64_t next = version.ColumnInt(0) + 1;
+    version.Reset();
+    ASSERT_TRUE(raw.Exec("PRAGMA writable_schema = ON;"
+                         "UPDATE sqlite_schema SET rootpage = 9999 WHERE name = 'records';"
+                         "PRAGMA schema_version = " + std::to_string(next) + ";"));
+}
+
 TEST_F(SaveStoreTest, RecordsRoundTripThroughReopen) {
     struct Case {
         const char* key;
@@ -221,18 +235,7 @@ TEST_F(SaveStoreTest, DamageFoundWhileOpenIsRecoveredAndTheSaveStillLands) {
     SaveStore store;
     ASSERT_TRUE(store.Open(savePath));
     ASSERT_TRUE(store.Save("progress", {{"level", 5}}));
-    {
-        // Point the records table at a page past the end of the file, the way a bad sector would.
-        SqliteDb raw;
-        ASSERT_TRUE(raw.Open(savePath));
-        SqliteStatement version = raw.Prepare("PRAGMA schema_version");
-        ASSERT_EQ(version.Step(), SqliteStatement::StepResult::Row);
-        const std::int64_t next = version.ColumnInt(0) + 1;
-        version.Reset();
-        ASSERT_TRUE(raw.Exec("PRAGMA writable_schema = ON;"
-                             "UPDATE sqlite_schema SET rootpage = 9999 WHERE name = 'records';"
-                             "PRAGMA schema_version = " + std::to_string(next) + ";"));
-    }
+    DamageRecordsTable(savePath);
     log.Clear();
     ASSERT_TRUE(store.Save("progress", {{"level", 6}}));
     EXPECT_TRUE(log.Contains("damaged"));
@@ -253,17 +256,7 @@ TEST_F(SaveStoreTest, ARecordSavedUnchangedAfterAFreshFileOrADeleteIsWrittenAgai
     ASSERT_TRUE(store.Delete("profile"));
     ASSERT_TRUE(store.Save("profile", profile));
     EXPECT_EQ(store.Load("profile"), profile) << "after a delete";
-    {
-        SqliteDb raw;  // damage found by the next write: a fresh file without the profile
-        ASSERT_TRUE(raw.Open(savePath));
-        SqliteStatement version = raw.Prepare("PRAGMA schema_version");
-        ASSERT_EQ(version.Step(), SqliteStatement::StepResult::Row);
-        const std::int64_t next = version.ColumnInt(0) + 1;
-        version.Reset();
-        ASSERT_TRUE(raw.Exec("PRAGMA writable_schema = ON;"
-                             "UPDATE sqlite_schema SET rootpage = 9999 WHERE name = 'records';"
-                             "PRAGMA schema_version = " + std::to_string(next) + ";"));
-    }
+    DamageRecordsTable(savePath);  // found by the next write: a fresh file without the profile
     ASSERT_TRUE(store.Save("game", {{"score", 2}}));
     ASSERT_TRUE(store.Save("profile", profile));
     EXPECT_EQ(store.Load("profile"), profile) << "in the fresh file";
