@@ -1,7 +1,5 @@
 #include "services/rq_server_manager.h"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +10,7 @@
 #include "engine/net/http_await.h"
 #include "engine/net/http_client.h"
 #include "services/i_rq_server_listener.h"
+#include "services/md5_digest.h"
 #include "services/platform_manager.h"
 #include "services/rq_codec.h"
 #include "engine/core/json.h"
@@ -61,18 +60,7 @@ std::vector<uint8_t> RqServerManager::Encrypt(std::string_view jsonStr) { return
 
 std::optional<std::string> RqServerManager::Decrypt(std::string_view str) { return RqCodec::Decrypt(str, Server().decryptKey); }
 
-std::string RqServerManager::MD5Encrypt(std::string_view strText) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!EVP_Digest(strText.data(), strText.size(), digest, &length, EVP_md5(), nullptr)) return {};
-    static const char* const HEX = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(HEX[digest[i] >> 4]);
-        out.push_back(HEX[digest[i] & 15]);
-    }
-    return out;
-}
+std::string RqServerManager::MD5Encrypt(std::string_view strText) { return Md5Digest::HexOf(strText); }
 
 std::string RqServerManager::CreateGetData(std::string_view url,
                                            const std::vector<std::pair<std::string, std::string>>& form) {

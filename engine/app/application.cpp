@@ -159,6 +159,8 @@ bool Runtime::Boot() {
     if (!_engine.Service<Display>().Open(displayOptions)) return false;
     if (!_engine.Service<FontLibrary>().Init()) return false;
     _engine.Service<Input>();
+    // The sound mixer and then libcurl load on a thread of their own from here (after SDL's own
+    // loading, which would queue behind them); the first frame does not wait for either.
     _engine.Service<AudioSystem>();
     _engine.Service<RenderSystem>().SetRenderEveryFrame(!_options.headless || _options.renderAlways);
     _engine.Service<UiSystem>();

@@ -37,15 +37,17 @@ public:
     // The mixer's sound, decoded on the first call (a streamed clip decodes whole only here, for a
     // one-shot); nullptr when the system is silent or has closed, or the file does not decode.
     Mix_Chunk* Chunk() const;
-    // The stream of a long clip; nullptr for a short one and when silent or closed.
-    Mix_Music* Music() const { return _music; }
-    bool Streamed() const { return _music != nullptr; }
+    // The stream of a long clip, opened on the first call; nullptr for a short one, when silent or
+    // closed, or when the file does not stream.
+    Mix_Music* Music() const;
+    // A long clip, played as the mixer's music.
+    bool Streamed() const { return _streamed; }
     // False once the system that loaded the clip has closed; such a clip is refused by Play.
     bool Usable() const { return _system != nullptr; }
 
 private:
     friend class AudioSystem;
-    AudioClip(AudioSystem* system, std::string path, Mix_Music* music);
+    AudioClip(AudioSystem* system, std::string path, bool streamed);
     // Frees the sound now and forgets the system (it is closing).
     void Detach();
 
@@ -54,7 +56,9 @@ private:
     std::string _name;
     mutable Mix_Chunk* _chunk = nullptr;
     mutable bool _undecodable = false;  // the decode failed once; not tried again
-    Mix_Music* _music = nullptr;
+    bool _streamed;
+    mutable Mix_Music* _music = nullptr;
+    mutable bool _unstreamable = false;  // opening the stream failed once; not tried again
 };
 
 }  // namespace engine

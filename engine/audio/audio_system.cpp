@@ -1,7 +1,6 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +10,16 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/audio/mixer_api.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
 namespace {
+
+// Only reached once the device is open, which needs the mixer.
+const MixerApi& Mix() { return *MixerApi::Get(); }
 
 // About 23 ms at 44.1 kHz: short enough that a tap and its click feel like one thing.
 constexpr int CHUNK_SAMPLES = 1024;
@@ -76,15 +80,20 @@ const std::string& ObjectName(const AudioSource& source) {
 }  // namespace
 
 AudioSystem::AudioSystem() : _engine(Engine::Current()), _log(LOG_CAPACITY) {
-    if (_engine) _hookId = _engine->AddFrameHook(FramePhase::Input, [this] { ReleaseFinished(); });
-    Open();
+    if (_engine)
+        _hookId = _engine->AddFrameHook(FramePhase::Input, [this] {
+            if (_waiting && MixerApi::Ready()) OpenNow();
+            ReleaseFinished();
+        });
+    MixerApi::Preload();
+    if (MixerApi::Ready()) OpenNow();
 }
 
 AudioSystem::~AudioSystem() {
     if (_engine) _engine->RemoveFrameHook(_hookId);
     if (_device) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        Mix().HaltChannel(-1);
+        Mix().HaltMusic();
     }
     for (int i = 0; i < CHANNELS; ++i) Release(i);
     ReleaseMusic();
@@ -97,12 +106,12 @@ AudioSystem::~AudioSystem() {
         // The process is ending: closing the device would wait for SDL's audio thread to drain
         // (two buffers, some 50 ms). Everything is halted and freed; the thread plays silence
         // until the process ends.
-        Mix_Pause(-1);
+        Mix().Pause(-1);
         s_mixerOwner = nullptr;
         return;
     }
     if (_device) {
-        Mix_CloseAudio();
+        Mix().CloseAudio();
         s_mixerOwner = nullptr;
     }
     if (_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -110,9 +119,49 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::LeaveDeviceOpenAtClose(bool leave) { s_leaveDeviceOpen = leave; }
 
+bool AudioSystem::HasDevice() {
+    WaitForDevice();
+    return _device;
+}
+
+void AudioSystem::WaitForDevice() {
+    if (_waiting) OpenNow();
+}
+
+void AudioSystem::OpenNow() {
+    _waiting = false;
+    Open();
+    if (_musicHeld) StartHeldMusic();
+}
+
+int AudioSystem::HoldMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop) {
+    ReleaseMusic();
+    _music.owner = &source;
+    _music.clip = clip;
+    _musicHeld = true;
+    _heldLoop = loop;
+    _heldPaused = false;
+    Record(source, *clip, false, loop);
+    return MUSIC_CHANNEL;
+}
+
+void AudioSystem::StartHeldMusic() {
+    _musicHeld = false;
+    const AudioSource* source = _music.owner;
+    std::shared_ptr<AudioClip> clip = _music.clip;
+    ReleaseMusic();
+    if (!source || !_device) return;
+    if (StartMusic(*source, clip, _heldLoop, false) == MUSIC_CHANNEL && _heldPaused) Mix().PauseMusic();
+}
+
 void AudioSystem::Open() {
     if (s_mixerOwner) {
         Log::Warning("audio: the mixer is held by another engine; this one stays silent");
+        return;
+    }
+    // Opened in the background since the engine booted; by now it is usually ready.
+    if (!MixerApi::Get()) {
+        Log::Warning("audio: sounds stay silent");
         return;
     }
     // Counted by SDL, so this never takes audio away from whoever started it before us.
@@ -121,13 +170,13 @@ void AudioSystem::Open() {
         return;
     }
     _audioStarted = true;
-    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, 2, CHUNK_SAMPLES) != 0) {
+    if (Mix().OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, 2, CHUNK_SAMPLES) != 0) {
         Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "); sounds stay silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _audioStarted = false;
         return;
     }
-    Mix_AllocateChannels(CHANNELS);
+    Mix().AllocateChannels(CHANNELS);
     _device = true;
     s_mixerOwner = this;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -183,8 +232,8 @@ void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, bool 
 
 void AudioSystem::ReleaseFinished() {
     for (int i = 0; i < CHANNELS; ++i)
-        if (_channels[i].owner && !Mix_Playing(i)) Release(i);
-    if (_music.owner && !Mix_PlayingMusic()) ReleaseMusic();
+        if (_channels[i].owner && !Mix().Playing(i)) Release(i);
+    if (_music.owner && !_musicHeld && !Mix().PlayingMusic()) ReleaseMusic();
 }
 
 void AudioSystem::ReleaseMusic() {
@@ -192,21 +241,21 @@ void AudioSystem::ReleaseMusic() {
     _music.clip.reset();
 }
 
-int AudioSystem::StartMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop) {
+int AudioSystem::StartMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop, bool record) {
     // One stream at a time: a source that starts music takes the stream from whoever had it.
     if (_music.owner && _music.owner != &source)
         Log::Info("audio: '" + clip->Name() + "' on '" + ObjectName(source) + "' takes the music stream from '" +
                   ObjectName(*_music.owner) + "'");
-    Mix_HaltMusic();
+    Mix().HaltMusic();
     ReleaseMusic();
-    Mix_VolumeMusic(MixerLevel(source.Mute() ? 0 : source.Volume()));
-    if (Mix_PlayMusic(clip->Music(), loop ? -1 : 1) < 0) {
+    Mix().VolumeMusic(MixerLevel(source.Mute() ? 0 : source.Volume()));
+    if (Mix().PlayMusic(clip->Music(), loop ? -1 : 1) < 0) {
         Log::Warning("audio: cannot play '" + clip->Name() + "': " + Mix_GetError());
         return -1;
     }
     _music.owner = &source;
     _music.clip = clip;
-    Record(source, *clip, false, loop);
+    if (record) Record(source, *clip, false, loop);
     return MUSIC_CHANNEL;
 }
 
@@ -229,6 +278,11 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
         return -1;
     }
     const bool loop = !oneShot && source.loop;
+    if (_waiting) {
+        // The scene's music is asked for before the first frame; it need not hold the frame up.
+        if (!oneShot && clip->Streamed()) return HoldMusic(source, clip, loop);
+        WaitForDevice();
+    }
     if (!_device) {
         Record(source, *clip, oneShot, loop);
         return -1;
@@ -244,10 +298,10 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
                      ObjectName(source) + "' skipped");
         return -1;
     }
-    Mix_Volume(channel, MixerLevel(source.Mute() ? 0 : source.Volume() * scale));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    Mix().Volume(channel, MixerLevel(source.Mute() ? 0 : source.Volume() * scale));
+    if (Mix().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning("audio: cannot play '" + clip->Name() + "': " + Mix_GetError());
-        Mix_HaltChannel(channel);
+        Mix().HaltChannel(channel);
         Release(channel);
         return -1;
     }
@@ -261,20 +315,22 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
 }
 
 bool AudioSystem::IsPlaying(const AudioSource& source, int channel) const {
-    if (channel == MUSIC_CHANNEL) return _music.owner == &source && Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (channel == MUSIC_CHANNEL)
+        return _music.owner == &source && (_musicHeld ? !_heldPaused : Mix().PlayingMusic() && !Mix().PausedMusic());
     if (channel < 0 || channel >= CHANNELS) return false;
     const Channel& c = _channels[channel];
-    return c.owner == &source && !c.oneShot && Mix_Playing(channel) && !Mix_Paused(channel);
+    return c.owner == &source && !c.oneShot && Mix().Playing(channel) && !Mix().Paused(channel);
 }
 
 void AudioSystem::StopAll(const AudioSource& source) {
     for (int i = 0; i < CHANNELS; ++i)
         if (_channels[i].owner == &source) {
-            Mix_HaltChannel(i);
+            Mix().HaltChannel(i);
             Release(i);
         }
     if (_music.owner == &source) {
-        Mix_HaltMusic();
+        if (!_musicHeld) Mix().HaltMusic();
+        _musicHeld = false;
         ReleaseMusic();
     }
 }
@@ -283,25 +339,29 @@ void AudioSystem::PauseAll(const AudioSource& source, bool paused) {
     for (int i = 0; i < CHANNELS; ++i)
         if (_channels[i].owner == &source) {
             if (paused)
-                Mix_Pause(i);
+                Mix().Pause(i);
             else
-                Mix_Resume(i);
+                Mix().Resume(i);
         }
-    if (_music.owner == &source) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    if (_music.owner != &source) return;
+    if (_musicHeld)
+        _heldPaused = paused;
+    else
+        paused ? Mix().PauseMusic() : Mix().ResumeMusic();
 }
 
 void AudioSystem::ApplyVolume(const AudioSource& source) {
     for (int i = 0; i < CHANNELS; ++i)
         if (_channels[i].owner == &source)
-            Mix_Volume(i, MixerLevel(source.Mute() ? 0 : source.Volume() * _channels[i].scale));
-    if (_music.owner == &source) Mix_VolumeMusic(MixerLevel(source.Mute() ? 0 : source.Volume()));
+            Mix().Volume(i, MixerLevel(source.Mute() ? 0 : source.Volume() * _channels[i].scale));
+    if (_music.owner == &source && !_musicHeld) Mix().VolumeMusic(MixerLevel(source.Mute() ? 0 : source.Volume()));
 }
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     const std::string key = std::filesystem::path(path).lexically_normal().string();
     if (auto it = _clips.find(key); it != _clips.end())
         if (auto alive = it->second.lock()) return alive;
-    // Opened here rather than by Mix_LoadWAV, whose message for a missing file names no file.
+    // Opened here rather than by SDL_mixer, whose message for a missing file names no file.
     SDL_RWops* file = SDL_RWFromFile(key.c_str(), "rb");
     if (!file) {
         Log::Warning("audio: cannot open " + key + ": " + SDL_GetError());
@@ -314,18 +374,8 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
         Log::Warning("audio: cannot load " + key + ": " + fault);
         return nullptr;
     }
-    Mix_Music* music = nullptr;
-    if (_device && size >= AudioClip::STREAM_BYTES) {
-        SDL_RWseek(file, 0, RW_SEEK_SET);
-        music = Mix_LoadMUSType_RW(file, MUS_WAV, 1);  // the stream keeps the file open
-        if (!music) {
-            Log::Warning("audio: cannot load " + key + ": " + Mix_GetError());
-            return nullptr;
-        }
-    } else {
-        SDL_RWclose(file);
-    }
-    std::shared_ptr<AudioClip> clip(new AudioClip(this, key, music));
+    SDL_RWclose(file);
+    std::shared_ptr<AudioClip> clip(new AudioClip(this, key, size >= AudioClip::STREAM_BYTES));
     _clips[key] = clip;
     return clip;
 }

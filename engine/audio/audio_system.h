@@ -38,8 +38,11 @@ public:
     // What a source holds while it plays the music stream, in place of a mixer channel.
     static constexpr int MUSIC_CHANNEL = CHANNELS;
 
-    // Opens the mixer (starting SDL's audio if it is not running) and joins the current engine's
-    // frames. No device, or the mixer already held by another engine: one warning, then silent.
+    // Joins the current engine's frames and opens the mixer (starting SDL's audio if it is not
+    // running) as soon as SDL_mixer has loaded in the background: at once when it has, else at the
+    // start of a later frame. Music asked for before that starts when the device opens; any other
+    // sound waits for the device. No device, or the mixer already held by another engine: one
+    // warning, then silent.
     AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -56,8 +59,10 @@ public:
     // The current engine's system if it has one; never makes one.
     static AudioSystem* Existing();
 
-    // False when silent.
-    bool HasDevice() const { return _device; }
+    // False when silent; waits for the device to open if it has not yet.
+    bool HasDevice();
+    // Opens the device now if it is still waiting for SDL_mixer.
+    void WaitForDevice();
     // Channels held by a sound, playing or paused (the music stream counts as one). One that ends on its own is let go at the
     // start of the next frame.
     int BusyChannels() const;
@@ -78,10 +83,13 @@ private:
     };
 
     void Open();
+    void OpenNow();
+    void StartHeldMusic();
+    int HoldMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop);
     void ReleaseFinished();
     void Release(int channel);
     void ReleaseMusic();
-    int StartMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop);
+    int StartMusic(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop, bool record = true);
     int FreeChannel() const;
     void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, bool loop);
 
@@ -100,7 +108,12 @@ private:
     Engine* _engine = nullptr;
     int _hookId = 0;
     bool _device = false;
+    bool _waiting = true;  // for SDL_mixer, before the device opens
     bool _audioStarted = false;
+    // Music asked for while waiting: held in _music, started when the device opens.
+    bool _musicHeld = false;
+    bool _heldLoop = false;
+    bool _heldPaused = false;
     std::array<Channel, CHANNELS> _channels;
     Channel _music;
     std::unordered_map<std::string, std::weak_ptr<AudioClip>> _clips;

@@ -1,9 +1,9 @@
 #include "engine/net/http_client.h"
 
 #include "engine/core/log.h"
+#include "engine/net/curl_api.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +17,8 @@ constexpr long MAX_TIMEOUT_MS = 24L * 60L * 60L * 1000L;
 // All header lines of one answer together; real answers send a few hundred bytes.
 constexpr size_t MAX_HEADER_BYTES = 256 * 1024;
 
-// Once per process, on whichever thread builds the first client; a function-local static makes that race-free.
-bool GlobalInit() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
+// Only reached once CurlApi::Get() has answered, which a client checks as it is made.
+const CurlApi& Curl() { return *CurlApi::Get(); }
 
 CURLM* Multi(void* multi) {
     return static_cast<CURLM*>(multi);
@@ -53,23 +50,23 @@ std::string CheckUrl(const std::string& url) {
     if (url.find('\0') != std::string::npos) {
         return "invalid URL: embedded NUL";
     }
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl().url();
     if (parsed == nullptr) {
         return "invalid URL: out of memory";
     }
     std::string error;
-    const CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
+    const CURLUcode code = Curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0);
     if (code != CURLUE_OK) {
-        error = std::string("invalid URL: ") + curl_url_strerror(code);
+        error = std::string("invalid URL: ") + Curl().url_strerror(code);
     } else {
         char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr ||
+        if (Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr ||
             (std::string_view(scheme) != "http" && std::string_view(scheme) != "https")) {
             error = "invalid URL: only http and https are allowed";
         }
-        curl_free(scheme);
+        Curl().free(scheme);
     }
-    curl_url_cleanup(parsed);
+    Curl().url_cleanup(parsed);
     return error;
 }
 
@@ -102,6 +99,8 @@ struct HttpClient::Transfer {
     bool quiet = false;
     // Set when the transfer never reached the multi handle; reported on the next Pump.
     std::string startError;
+    // A request made before libcurl had loaded, kept until it has.
+    std::unique_ptr<HttpRequest> waiting;
 
     CURLM* multi = nullptr;  // non-null while attached
     CURL* easy = nullptr;
@@ -121,12 +120,14 @@ struct HttpClient::Transfer {
 
     ~Transfer() {
         if (multi != nullptr) {
-            curl_multi_remove_handle(multi, easy);
+            Curl().multi_remove_handle(multi, easy);
         }
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            Curl().easy_cleanup(easy);
         }
-        curl_slist_free_all(requestHeaders);
+        if (requestHeaders != nullptr) {
+            Curl().slist_free_all(requestHeaders);
+        }
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -184,7 +185,7 @@ struct HttpClient::Transfer {
             callerSetExpect = callerSetExpect || SameNameIgnoringCase(header.first, "Expect");
             // "Name:" would make curl drop the header; "Name;" is how curl sends one with an empty value.
             const std::string line = header.second.empty() ? header.first + ";" : header.first + ": " + header.second;
-            curl_slist* grown = curl_slist_append(requestHeaders, line.c_str());
+            curl_slist* grown = Curl().slist_append(requestHeaders, line.c_str());
             if (grown == nullptr) {
                 return "out of memory";
             }
@@ -192,14 +193,14 @@ struct HttpClient::Transfer {
         }
         if (post && !callerSetExpect) {
             // curl would otherwise wait for a 100 Continue on larger bodies, costing a round trip or a stall.
-            curl_slist* grown = curl_slist_append(requestHeaders, "Expect:");
+            curl_slist* grown = Curl().slist_append(requestHeaders, "Expect:");
             if (grown == nullptr) {
                 return "out of memory";
             }
             requestHeaders = grown;
         }
 
-        easy = curl_easy_init();
+        easy = Curl().easy_init();
         if (easy == nullptr) {
             return "could not create a transfer";
         }
@@ -209,38 +210,38 @@ struct HttpClient::Transfer {
                 code = result;
             }
         };
-        set(curl_easy_setopt(easy, CURLOPT_PRIVATE, this));
-        set(curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
+        set(Curl().easy_setopt(easy, CURLOPT_PRIVATE, this));
+        set(Curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
+        set(Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        set(Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
         // Signals belong to the game; curl must not install handlers or use alarm() for time-outs.
-        set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+        set(Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
         // Dropping a transfer mid-lookup must not wait for the resolver's thread to finish: the
         // thread is left to end on its own, so quitting is never held up by a slow name server.
-        set(curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds)));
+        set(Curl().easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L));
+        set(Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds)));
         // An announced length past the limit fails before any of the body is read.
-        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes)));
-        set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText));
-        set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody));
-        set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, this));
-        set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
-        set(curl_easy_setopt(easy, CURLOPT_HEADERDATA, this));
-        set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders));
+        set(Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes)));
+        set(Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText));
+        set(Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody));
+        set(Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this));
+        set(Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
+        set(Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this));
+        set(Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders));
         if (post) {
-            set(curl_easy_setopt(easy, CURLOPT_POST, 1L));
+            set(Curl().easy_setopt(easy, CURLOPT_POST, 1L));
             // The size must be known before the copy, or curl stops at the first NUL.
-            set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size())));
-            set(curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data()));
+            set(Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size())));
+            set(Curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data()));
         } else {
-            set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
+            set(Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L));
         }
         if (code != CURLE_OK) {
-            return std::string("could not set up the transfer: ") + curl_easy_strerror(code);
+            return std::string("could not set up the transfer: ") + Curl().easy_strerror(code);
         }
-        if (const CURLMcode added = curl_multi_add_handle(targetMulti, easy); added != CURLM_OK) {
-            return std::string("could not start the transfer: ") + curl_multi_strerror(added);
+        if (const CURLMcode added = Curl().multi_add_handle(targetMulti, easy); added != CURLM_OK) {
+            return std::string("could not start the transfer: ") + Curl().multi_strerror(added);
         }
         multi = targetMulti;
         return {};
@@ -248,11 +249,18 @@ struct HttpClient::Transfer {
 };
 
 HttpClient::HttpClient() {
-    if (!GlobalInit()) {
-        Log::Error("HTTP: curl_global_init failed; every request will fail");
-        return;
+    CurlApi::Preload();
+    if (CurlApi::Ready()) {
+        Connect();
     }
-    _multi = curl_multi_init();
+}
+
+void HttpClient::Connect() {
+    _connected = true;
+    if (!CurlApi::Get()) {
+        return;  // it has said why
+    }
+    _multi = Curl().multi_init();
     if (_multi == nullptr) {
         Log::Error("HTTP: curl_multi_init failed; every request will fail");
     }
@@ -268,7 +276,7 @@ HttpClient::~HttpClient() {
         transfer.reset();
     }
     if (_multi != nullptr) {
-        curl_multi_cleanup(Multi(_multi));
+        Curl().multi_cleanup(Multi(_multi));
     }
 }
 
@@ -282,7 +290,11 @@ HttpTask HttpClient::Send(HttpRequest request) {
     transfer->quiet = request.quiet;
     transfer->maxBodyBytes =
         request.maxBodyBytes > 0 ? request.maxBodyBytes : HttpRequest::DEFAULT_MAX_BODY_BYTES;
-    transfer->startError = transfer->Start(Multi(_multi), request);
+    if (_connected) {
+        transfer->startError = transfer->Start(Multi(_multi), request);
+    } else {
+        transfer->waiting = std::make_unique<HttpRequest>(std::move(request));  // started once libcurl is in
+    }
     _transfers.push_back(std::move(transfer));
     return HttpTask(std::move(state));
 }
@@ -306,33 +318,56 @@ HttpTask HttpClient::Get(std::string url, float timeoutSeconds) {
 }
 
 bool HttpClient::HostNeedsNoLookup(const std::string& url) {
-    if (url.find('\0') != std::string::npos || !GlobalInit()) {
+    // Read by hand rather than by curl's parser: the network clock asks before libcurl has loaded.
+    if (url.find('\0') != std::string::npos) {
         return false;
     }
-    CURLU* parsed = curl_url();
-    if (parsed == nullptr) {
+    const size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos || schemeEnd == 0) {
         return false;
     }
-    bool literal = false;
-    char* host = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
-        std::string name(host);
-        if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
-            name = name.substr(1, name.size() - 2);
+    std::string_view authority(url);
+    authority = authority.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        authority = authority.substr(at + 1);
+    }
+    std::string name;
+    unsigned char address[16];
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos) {
+            return false;
         }
-        unsigned char address[16];
-        literal = SameNameIgnoringCase(name, "localhost") || inet_pton(AF_INET, name.c_str(), address) == 1 ||
-                  inet_pton(AF_INET6, name.c_str(), address) == 1;
+        name = std::string(authority.substr(1, close - 1));
+        return inet_pton(AF_INET6, name.c_str(), address) == 1;
     }
-    curl_free(host);
-    curl_url_cleanup(parsed);
-    return literal;
+    name = std::string(authority.substr(0, authority.find(':')));
+    return SameNameIgnoringCase(name, "localhost") || inet_pton(AF_INET, name.c_str(), address) == 1;
+}
+
+void HttpClient::WaitForLibrary() {
+    if (_connected) {
+        return;
+    }
+    Connect();
+    for (const auto& transfer : _transfers) {
+        if (transfer->waiting) {
+            transfer->startError = transfer->Start(Multi(_multi), *transfer->waiting);
+            transfer->waiting.reset();
+        }
+    }
 }
 
 void HttpClient::Pump() {
     if (_transfers.empty()) {
         return;
+    }
+    if (!_connected) {
+        if (!CurlApi::Ready()) {
+            return;
+        }
+        WaitForLibrary();  // loaded: no wait
     }
 
     std::vector<Transfer*> notStarted;
@@ -354,10 +389,10 @@ void HttpClient::Pump() {
 
     // Never curl_multi_poll/wait here: this runs inside a frame.
     int running = 0;
-    curl_multi_perform(Multi(_multi), &running);
+    Curl().multi_perform(Multi(_multi), &running);
 
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(_multi), &queued)) {
+    while (CURLMsg* message = Curl().multi_info_read(Multi(_multi), &queued)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
@@ -365,7 +400,7 @@ void HttpClient::Pump() {
         CURL* easy = message->easy_handle;
         const CURLcode result = message->data.result;
         void* user = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &user);
+        Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &user);
         auto* transfer = static_cast<Transfer*>(user);
         if (transfer == nullptr) {
             continue;
@@ -373,11 +408,11 @@ void HttpClient::Pump() {
 
         HttpResponse response;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
         response.body = std::move(transfer->body);
         response.headers = std::move(transfer->headers);
-        const std::string detail = transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(result);
+        const std::string detail = transfer->errorText[0] != '\0' ? transfer->errorText : Curl().easy_strerror(result);
         if (!transfer->overLimit.empty()) {
             response.error = transfer->overLimit;
             response.body.clear();

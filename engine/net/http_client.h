@@ -23,7 +23,8 @@ public:
     HttpClient& operator=(HttpClient&&) = delete;
 
     // Starts the request; the task is never done before the next Pump. A request that cannot start
-    // (bad URL, unknown method, bad header) completes with an error on the next Pump.
+    // (bad URL, unknown method, bad header) completes with an error on the next Pump (after the first
+    // start-up frames, the Pump after libcurl has loaded).
     HttpTask Send(HttpRequest request);
     // A POST of body as raw bytes with these headers (set Content-Type here).
     HttpTask Post(std::string url, std::string body,
@@ -35,6 +36,9 @@ public:
     // True when the URL's host is an address (127.0.0.1, [::1]) or "localhost", so reaching it
     // needs no name lookup; false for any other host and for a URL that does not parse.
     static bool HostNeedsNoLookup(const std::string& url);
+
+    // Waits for libcurl if it has not loaded yet, so that what follows starts at once.
+    void WaitForLibrary();
 
     // Moves every transfer along as far as it can without waiting and completes the finished ones.
     void Pump();
@@ -49,6 +53,10 @@ private:
     void Abort(HttpTask::State& state);
     void Finish(Transfer& transfer, HttpResponse response);
 
+    // Makes the multi handle once libcurl has loaded (see CurlApi); until then requests wait.
+    void Connect();
+
+    bool _connected = false;
     void* _multi = nullptr;  // CURLM*, kept out of this header so curl.h stays private to the library
     std::vector<std::unique_ptr<Transfer>> _transfers;
 };

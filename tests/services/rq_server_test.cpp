@@ -142,6 +142,14 @@ TEST(RqCodecTest, MasksFollowTheLengthAndTheIndex) {
 TEST(RqServerHelpersTest, DigestQueryAndVersion) {
     EXPECT_EQ(RqServerManager::MD5Encrypt(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(RqServerManager::MD5Encrypt("红包"), "4dfa3b47e701c7581cb8dda9c8eadb6f");
+    // Lengths around the padding's edges (55, 56, 64 bytes) and several blocks.
+    const std::pair<std::string, const char*> digests[] = {
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {std::string(1000, 'a'), "cabe45dcc9ae5b66ba86600cca6b8ba8"}};
+    for (const auto& [text, digest] : digests) EXPECT_EQ(RqServerManager::MD5Encrypt(text), digest) << text.size();
     EXPECT_EQ(RqServerManager::CreateGetData("http://h/a", {{"b", "2"}, {"a", "1"}}), "http://h/a?b=2&a=1");
     EXPECT_EQ(RqServerManager::CreateGetData("http://h/a?x=0", {{"a", "1"}}), "http://h/a?x=0&a=1");
     EXPECT_EQ(RqServerManager::CreateGetData("http://h/a", {}), "http://h/a?");

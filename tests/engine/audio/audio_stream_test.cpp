@@ -2,9 +2,12 @@
 // first play. Both go through the same AudioSource calls, so the music keeps mute, volume, pause,
 // loop and stop exactly as a decoded clip does.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/mixer_api.h"
+#include "engine/core/background_library.h"
 #include "tests/engine/audio/audio_test_fixture.h"
 
 namespace engine {
@@ -14,6 +17,7 @@ class AudioStreamTest : public AudioTest {
 protected:
     // Long enough to stream (22050 samples of 2 bytes a second) and never to end during a test.
     std::shared_ptr<AudioClip> Music(const std::string& name) {
+        if (AudioSystem* system = AudioSystem::Current()) system->WaitForDevice();
         auto clip = Tone(name, 30);
         EXPECT_GE(std::filesystem::file_size(PathOf(name + ".wav")), static_cast<uintmax_t>(AudioClip::STREAM_BYTES));
         return clip;
@@ -44,6 +48,47 @@ TEST_F(AudioStreamTest, LongClipsStreamAndShortOnesDecodeWhole) {
     EXPECT_EQ(Audio().BusyChannels(), 3);
     EXPECT_EQ(Audio().PlaybackLog().size(), 3u);
     EXPECT_TRUE(Audio().PlaybackLog()[0].loop);
+}
+
+// Until SDL_mixer has loaded in the background, music is held and starts, as the source has left it,
+// when the device opens at the start of a frame; a sound effect waits for the device instead.
+TEST_F(AudioStreamTest, MusicAskedForBeforeTheMixerHasLoadedStartsWhenItHas) {
+    struct Hold {
+        Hold() { BackgroundLibrary::HoldBackForTests(true); }
+        ~Hold() { BackgroundLibrary::HoldBackForTests(false); }
+    };
+    auto hold = std::make_unique<Hold>();
+    auto music = Tone("music", 30);
+    ASSERT_TRUE(music->Streamed());
+    AudioSource* board = AddSource("board", music, true);
+    board->SetVolume(0.5f);
+    board->Play();
+    EXPECT_TRUE(board->IsPlaying()) << "held, to start with the device";
+    board->Pause();
+    EXPECT_FALSE(board->IsPlaying());
+    Frames(3);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "no device yet";
+    EXPECT_EQ(Audio().BusyChannels(), 1);
+
+    hold.reset();
+    ASSERT_NE(MixerApi::Get(), nullptr);  // loaded: the next frame opens the device
+    Frames(1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "paused as the source left it";
+    EXPECT_EQ(MusicVolume(), 64);
+    board->UnPause();
+    EXPECT_TRUE(board->IsPlaying());
+    EXPECT_EQ(Audio().PlaybackLog().size(), 1u) << "asked for once, logged once";
+}
+
+TEST_F(AudioStreamTest, AnEffectAskedForBeforeTheMixerHasLoadedWaitsForTheDevice) {
+    BackgroundLibrary::HoldBackForTests(true);
+    auto pop = Tone("pop", 1);
+    AudioSource* board = AddSource("board", pop);
+    board->Play();
+    BackgroundLibrary::HoldBackForTests(false);
+    EXPECT_TRUE(board->IsPlaying());
+    EXPECT_EQ(ChannelsPlaying(*pop).size(), 1u);
 }
 
 TEST_F(AudioStreamTest, StreamedMusicKeepsMuteVolumePauseAndStop) {

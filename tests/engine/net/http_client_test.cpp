@@ -2,6 +2,7 @@
 
 #include "engine/net/http_client.h"
 
+#include "engine/core/background_library.h"
 #include "engine/core/log.h"
 #include "tests/support/refusing_port.h"
 
@@ -173,7 +174,10 @@ int PumpUntilDone(HttpClient& client, const HttpTask& task) {
 
 class HttpClientTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.IsUp()); }
+    void SetUp() override {
+        ASSERT_TRUE(server.IsUp());
+        client.WaitForLibrary();
+    }
 
     // Declared in this order so the client (and its kept-alive connections) goes before the server stops.
     LoopbackServer server;
@@ -404,6 +408,21 @@ TEST_F(HttpClientTest, RequestsThatCannotStartFailOnTheNextPumpAndSendNothing) {
         EXPECT_EQ(client.InFlight(), 0);
     }
     EXPECT_TRUE(server.Echoed().empty());
+}
+
+TEST_F(HttpClientTest, RequestsSentBeforeLibcurlHasLoadedStartWhenItHas) {
+    BackgroundLibrary::HoldBackForTests(true);
+    HttpClient early;
+    HttpTask task = early.Post(server.Url("/echo"), "early");
+    for (int i = 0; i < 5; ++i) early.Pump();
+    const bool sentWhileHeld = !server.Echoed().empty();
+    BackgroundLibrary::HoldBackForTests(false);
+    EXPECT_FALSE(sentWhileHeld);
+    EXPECT_FALSE(task.IsDone());
+    EXPECT_EQ(early.InFlight(), 1);
+    PumpUntilDone(early, task);
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_TRUE(task.Response().ok) << task.Response().error;
 }
 
 TEST_F(HttpClientTest, CancelCompletesTheTaskAtOnceAndTheLateAnswerIsIgnored) {
