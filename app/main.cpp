@@ -18,6 +18,7 @@
 #include "desktop/desktop_plugin.h"
 #include "engine/app/application.h"
 #include "engine/app/platform_plugin.h"
+#include "engine/core/background_library.h"
 #include "engine/core/json.h"
 #include "engine/core/resources.h"
 #include "framework/harness_state.h"
@@ -68,9 +69,7 @@ engine::CommandLine GameCommandLine(GameOptions& game) {
     return commandLine;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunGame(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     GameOptions game;
     const engine::CommandLine commandLine = GameCommandLine(game);
@@ -118,4 +117,14 @@ int main(int argc, char** argv) {
     });
     runtime.LoadFirstScene();
     return runtime.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = RunGame(argc, argv);
+    // Quit in the first frames, a library may still be loading; exit() would wait for it first,
+    // and everything of ours has been put away already.
+    if (engine::BackgroundLibrary::AnyLoading()) engine::BackgroundLibrary::EndProcessNow(code);
+    return code;
 }

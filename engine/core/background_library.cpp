@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -30,6 +33,11 @@ public:
             loading = std::move(_thread);
         }
         if (loading.joinable()) loading.join();
+    }
+
+    bool Busy() {
+        std::lock_guard lock(_mutex);
+        return _running;
     }
 
     // False when no thread could be made; the library is then not queued.
@@ -102,6 +110,15 @@ void* BackgroundLibrary::Wait() {
     std::unique_lock lock(_mutex);
     _ended.wait(lock, [this] { return _done; });
     return _handle;
+}
+
+bool BackgroundLibrary::AnyLoading() { return BackgroundLibraryLoader::Instance().Busy(); }
+
+void BackgroundLibrary::EndProcessNow(int code) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void BackgroundLibrary::HoldBackForTests(bool held) { s_heldBack = held; }

@@ -28,6 +28,11 @@ public:
     void* Wait();
     // Whether the opening has ended, either way; never waits.
     bool Done() const;
+    // Whether a library is still being opened (a quit in the very first frames).
+    static bool AnyLoading();
+    // Ends the process at once with `code`, after flushing standard output and error: exit() would
+    // first wait for a library still being opened. For a program's very end only.
+    [[noreturn]] static void EndProcessNow(int code);
     // For tests: while held, Done() says no for every library (Wait() still waits for the real one),
     // so what runs before a library has loaded can be tried on purpose.
     static void HoldBackForTests(bool held);

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/gpu_probe.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -60,8 +62,15 @@ bool Display::Open(const DisplayOptions& options) {
         Log::Error(std::string("display: no window: ") + SDL_GetError());
         return false;
     }
-    const Uint32 rendererFlags =
+    Uint32 rendererFlags =
         options.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    if (!options.headless && !std::getenv("SDL_RENDER_DRIVER") && GpuProbe::Of(_window) == GpuProbe::Answer::NoGpu) {
+        // OpenGL here would be a software rasteriser: SDL's own draws our frames as fast, in a
+        // fraction of the memory, straight into the window's shared-memory image.
+        Log::Info("display: no GPU behind this display; SDL's software renderer draws");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        rendererFlags = SDL_RENDERER_SOFTWARE;
+    }
     _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
     if (!_renderer && !options.headless) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
