@@ -37,7 +37,7 @@ void RewardModel::Apply(const SimConfig& config, uint64_t seed, const RewardOpti
             startOfferAt = now;
             const int32_t amount = draw();
             balance = engine::SaturatingAdd(balance, amount);
-            g.envelopeCash += amount;
+            g.startCash = amount;
             g.startEnvelope = true;
             ++taken;
             now += video;
@@ -51,7 +51,7 @@ void RewardModel::Apply(const SimConfig& config, uint64_t seed, const RewardOpti
             now = at + video;
             const int32_t amount = draw();
             balance = engine::SaturatingAdd(balance, amount);
-            g.envelopeCash += amount;
+            g.onlineCash += amount;
             ++g.onlineEnvelopes;
             ++taken;
             onlineAt = now + c.redPacCoolDown;

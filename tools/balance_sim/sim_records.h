@@ -38,7 +38,8 @@ struct GameRecord {
     double wallSeconds = 0;        // play plus the videos watched
     int32_t onlineEnvelopes = 0;
     bool startEnvelope = false;
-    int32_t envelopeCash = 0;      // fen, online and start-of-game envelopes
+    int32_t onlineCash = 0;        // fen, online envelopes
+    int32_t startCash = 0;         // fen, the start-of-game envelope
     int32_t revivalCash = 0;       // fen, half an envelope for the revival
     std::vector<DealRecord> dealRows;
 };
