@@ -104,31 +104,35 @@ def clears_per_drop(runs, dpi):
     return png(fig, dpi)
 
 
-def deals_by_number(runs, dpi, first=40):
+def deals_by_difficulty(runs, dpi, bins=24):
     fig, (left, right) = plt.subplots(1, 2, figsize=(9.6, 3.4))
+    top = max(max(int(d["difficult_score"]) for d in r.deals) for r in runs) + 1
+    step = max(1, -(-top // bins))
     for i, r in enumerate(runs):
-        reached = [0] * first
-        easier = [0] * first
+        dealt = [0] * bins
+        easier = [0] * bins
         for d in r.deals:
-            k = int(d["deal"])
-            if 0 < k < first and d["kind"] != "revival":
-                reached[k] += 1
-                easier[k] += d["kind"] == "easier"
-        xs = [k for k in range(1, first) if reached[k] >= max(10, len(r.games) // 50)]
-        left.plot(xs, [100.0 * easier[k] / reached[k] for k in xs], color=COLOURS[i], label=r.label)
+            if d["deal"] == "0" or d["kind"] == "revival":
+                continue
+            k = min(int(d["difficult_score"]) // step, bins - 1)
+            dealt[k] += 1
+            easier[k] += d["kind"] == "easier"
+        xs = [k for k in range(bins) if dealt[k] >= 20]
+        left.plot([(k + 0.5) * step for k in xs], [100.0 * easier[k] / dealt[k] for k in xs], marker=".",
+                  color=COLOURS[i], label=r.label)
         kinds = ["normal", "easier", "revival"]
         counts = [sum(1 for d in r.deals if d["kind"] == k) for k in kinds]
         rescued = sum(1 for d in r.deals if d["rescued"] == "1")
         width = 0.8 / len(runs)
         xs2 = [k + (i - (len(runs) - 1) / 2) * width for k in range(4)]
         right.bar(xs2, [c / len(r.games) for c in counts] + [rescued / len(r.games)], width=width, color=COLOURS[i])
-    left.set_title("Easier deals by deal number")
-    left.set_xlabel("deal of the game (0: the opening deal)")
-    left.set_ylabel("% of games' deals that were easier")
-    left.set_ylim(0, 105)
+    left.set_title("Easier deals by difficulty score")
+    left.set_xlabel("the game's difficulty score when the tray empties")
+    left.set_ylabel("% of those deals that were easier")
+    left.set_ylim(-5, 105)
     left.legend(fontsize=8)
     right.set_xticks(range(4), ["normal", "easier", "revival", "rescued\n(normal)"])
-    right.set_ylabel("per game")
+    right.set_ylabel("deals per game")
     right.set_title("Deals per game")
     return png(fig, dpi)
 
@@ -158,14 +162,12 @@ def cash(runs, dpi):
         for g in r.games:
             hours.append(hours[-1] + float(g["wall_seconds"]) / 3600)
             total.append(total[-1] + float(g["cash_fen"]) / 100)
-        left.plot(hours, total, color=COLOURS[i], label=r.label)
-        per_hour = cash_per_hour(r)
+        left.plot(hours, total, color=COLOURS[i], label=f"{r.label}: {cash_per_hour(r):.2f} yuan / h")
         kinds = [sum(r.column(k)) for k in ("online_cash_fen", "start_cash_fen", "revival_cash_fen")]
         play_hours = hours[-1] or 1
         width = 0.8 / len(runs)
         xs = [k + (i - (len(runs) - 1) / 2) * width for k in range(3)]
         right.bar(xs, [k / 100 / play_hours for k in kinds], width=width, color=COLOURS[i])
-        left.plot([], [], " ", label=f"{r.label}: {per_hour:.2f} yuan / h")
     left.set_title("Cash over play time")
     left.set_xlabel("hours of play (games one after another)")
     left.set_ylabel("yuan earned")
@@ -174,6 +176,16 @@ def cash(runs, dpi):
     right.set_ylabel("yuan per hour of play")
     right.set_title("Cash per hour by source")
     return png(fig, dpi)
+
+
+def first_hour_cash(r):
+    played, cash = 0.0, 0.0
+    for g in r.games:
+        if played >= 3600:
+            break
+        played += float(g["wall_seconds"])
+        cash += float(g["cash_fen"]) / 100
+    return cash
 
 
 def cash_per_hour(r):
@@ -203,6 +215,7 @@ def summary(runs):
         ("games offered a revival", lambda r: f"{100 * share(r.column('revived', int)):.1f} %"),
         ("games stopped at the drop limit", lambda r: f"{100 * share(r.column('capped', int)):.1f} %"),
         ("cash per hour of play", lambda r: f"{cash_per_hour(r):.2f} yuan"),
+        ("cash in the first hour of play", lambda r: f"{first_hour_cash(r):.2f} yuan"),
         ("cash per game: mean", lambda r: f"{mean(r.column('cash_fen')) / 100:.2f} yuan"),
     ]
     head = "".join(f"<th>{html.escape(r.label)}</th>" for r in runs)
@@ -241,7 +254,7 @@ def main(argv):
         ("Score", histogram(runs, "score", "Score per game", "score", args.dpi, first["relive_score"],
                             f"revival score {first['relive_score']}")),
         ("Clears per drop", clears_per_drop(runs, args.dpi)),
-        ("Easier deals and rescues", deals_by_number(runs, args.dpi)),
+        ("Easier deals and rescues", deals_by_difficulty(runs, args.dpi)),
         ("Revival thresholds", revival_thresholds(runs, args.dpi)),
         ("Cash", cash(runs, args.dpi)),
     ]
