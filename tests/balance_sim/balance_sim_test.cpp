@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "tests/support/temp_folder.h"
 #include "tools/balance_sim/bot.h"
 #include "tools/balance_sim/csv_writer.h"
+#include "tools/balance_sim/reward_model.h"
 #include "tools/balance_sim/sim_config.h"
 #include "tools/balance_sim/sim_game.h"
 #include "tools/balance_sim/sim_run.h"
@@ -154,6 +157,59 @@ TEST(BalanceSimTest, TheToolWritesTheTablesItsRunGives) {
     CsvWriter::Games(expected, "greedy", games);
     EXPECT_EQ(Read(scratch.Path() / "out" / "games.csv"), expected.str());
     EXPECT_TRUE(fs::exists(scratch.Path() / "out" / "run.json"));
+}
+
+TEST(BalanceSimTest, TheRewardPassKeepsTheDailyCapTheCoolDownAndTheStartEnvelopesSpacing) {
+    SimConfig config = ShippedConfig();
+    auto rewards = std::make_shared<RedEnvelopeConfigService>();
+    RedEnvelopeConfig& c = rewards->redEnvelopeConfig;
+    c.redPacCoolDown = 100;
+    c.dailyMax = 4;
+    c.startRedPackGameTime = 250;
+    c.minA = 10, c.maxA = 20, c.minB = 30, c.maxB = 40, c.percentB = 30, c.minC = 80, c.maxC = 90, c.percentC = 5;
+    config.rewards = rewards;
+    std::vector<GameRecord> games(40);
+    for (size_t i = 0; i < games.size(); ++i) {
+        games[i].seconds = 120 + 60 * static_cast<double>(i % 4);
+        games[i].revived = i % 3 == 0;
+    }
+    RewardOptions options;
+    options.secondsPerVideo = 30;
+    options.hoursPerDay = 0.5;
+    RewardModel::Apply(config, 9, options, games);
+
+    const auto inTier = [](int32_t fen) {
+        return (fen >= 10 && fen < 20) || (fen >= 30 && fen < 40) || (fen >= 80 && fen < 90);
+    };
+    std::map<int32_t, int32_t> onlineByDay;
+    double dayClock = 0, lastStart = 0;
+    int32_t day = -1;
+    for (size_t i = 0; i < games.size(); ++i) {
+        const GameRecord& g = games[i];
+        SCOPED_TRACE(i);
+        if (g.day != day) {
+            EXPECT_FALSE(g.startEnvelope) << "a day's first game is no restart";
+            day = g.day;
+            dayClock = lastStart = 0;
+        } else if (g.startEnvelope) {
+            EXPECT_GT(dayClock - lastStart, 250);
+            lastStart = dayClock;
+        }
+        onlineByDay[g.day] += g.onlineEnvelopes;
+        // Every minute and a bit of play at most one online envelope (100 s cool-down after a 30 s video).
+        EXPECT_LE(g.onlineEnvelopes, 1 + static_cast<int32_t>(g.seconds / 100));
+        EXPECT_NEAR(g.wallSeconds, g.seconds + 30 * (g.onlineEnvelopes + g.startEnvelope + g.revived), 1e-6);
+        if (g.startEnvelope) {
+            EXPECT_TRUE(inTier(g.startCash)) << g.startCash;
+        }
+        if (g.revived) {
+            EXPECT_TRUE(inTier(2 * g.revivalCash) || inTier(2 * g.revivalCash + 1)) << g.revivalCash;
+        }
+        dayClock += g.wallSeconds;
+    }
+    ASSERT_GT(onlineByDay.size(), 2u) << "the run spans several days";
+    onlineByDay.erase(day);  // the last day may end before its cap
+    for (const auto& [d, n] : onlineByDay) EXPECT_EQ(n, 4) << "day " << d << " takes its cap, and no more";
 }
 
 }  // namespace
