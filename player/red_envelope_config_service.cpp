@@ -35,11 +35,14 @@ int32_t RedEnvelopeConfigService::GetRedValue() const {
 
 // An empty band (max ≤ min, a configuration fault) gives its lower bound (Random::Range).
 int32_t RedEnvelopeConfigService::GetRedValueFor(int32_t a) const {
+    const UserGameDataManager* profile = UserGameDataManager::Instance();
+    return GetRedValueFor(a, !profile || profile->data.totalCash == 0);
+}
+
+int32_t RedEnvelopeConfigService::GetRedValueFor(int32_t a, bool emptyBalance) const {
     const RedEnvelopeConfig& c = redEnvelopeConfig;
     const float x = static_cast<float>(a) / 100.0f;
     if (x < c.percentC) return engine::Random::Range(c.minC, c.maxC);
-    const UserGameDataManager* profile = UserGameDataManager::Instance();
-    const bool emptyBalance = !profile || profile->data.totalCash == 0;
     if (emptyBalance || x < c.percentB) return engine::Random::Range(c.minB, c.maxB);
     return engine::Random::Range(c.minA, c.maxA);
 }

@@ -35,6 +35,8 @@ public:
     int32_t GetRedValue() const;
     // The same for a given draw a (0 … 9999), so the band edges can be checked exactly.
     int32_t GetRedValueFor(int32_t a) const;
+    // The same for a given draw and balance state, without the profile.
+    int32_t GetRedValueFor(int32_t a, bool emptyBalance) const;
 
     void Visit(VexFramework::RecordArchive& a) override { a("redEnvelopeConfig", redEnvelopeConfig); }
 };

@@ -19,7 +19,7 @@
 #include "puzzle/block_group.h"
 #include "puzzle/block_group_data_service.h"
 #include "puzzle/block_type_ctrl_service.h"
-#include "puzzle/deal_buckets.h"
+#include "puzzle/deal_rules.h"
 #include "puzzle/game_save_data_manager.h"
 #include "puzzle/i_board_course.h"
 #include "puzzle/i_board_flow.h"
@@ -341,10 +341,8 @@ void GameField::SaveSettledGame() {
 bool GameField::ShouldDealEasier() const {
     if (IsScripted()) return false;
     const GameSaveData* save = SaveData();
-    const int32_t score = BlockTypeCtrlService::Instance()->BlockTypeConfig.Score;
-    const int32_t difficult = save ? save->difficultScore : 0;
-    const int32_t remainder = score == 0 ? difficult : difficult % score;
-    return static_cast<float>(score) * EASIER_DEAL_SHARE > static_cast<float>(remainder);
+    return DealRules::DealEasier(BlockTypeCtrlService::Instance()->BlockTypeConfig.Score,
+                                 save ? save->difficultScore : 0);
 }
 
 void GameField::ClearShadow() {
@@ -466,7 +464,7 @@ void GameField::StatisScore(BlockGroup* curPutBlock) {
         if (lines >= 4) save->lots_crush4 = engine::SaturatingAdd(save->lots_crush4, 1);
     }
     const auto blocks = static_cast<int32_t>(curPutBlock->cubes.size());
-    _blockCrushes.score = blocks + 9 * lines * lines;
+    _blockCrushes.score = DealRules::PlacementScore(blocks, lines);
     if (save) save->difficultScore = engine::SaturatingAdd(save->difficultScore, _blockCrushes.score);
     IBoardFlow* flow = IBoardFlow::inst.Get();
     if (flow) flow->AddScore(_blockCrushes.score);
@@ -598,40 +596,15 @@ std::vector<BlockGroupData> GameField::GetFakeRandomVaildBlocks() {
     }
 
     const GameSaveData* save = SaveData();
-    const DealBuckets buckets = DealBuckets::For(
-        *catalogue, BlockTypeCtrlService::Instance()->GetWeight(save ? save->difficultScore : 0));
-    for (int draw = 0; draw < 3; ++draw) {
-        // NOTE: a bucket names its class, so a catalogue missing a class still deals from the right one.
-        const BlockGroupHardType type = buckets.Pick(engine::Random::Value());
-        const auto shapes = catalogue->GetBlockTypeListForData(type);
-        if (shapes && !shapes->empty()) result.push_back(Utils::GetRandom(*shapes));
-    }
-
-    if (!result.empty() && std::none_of(result.begin(), result.end(), [this](const BlockGroupData& d) {
-            return CheckBlockCanCrush(d);
-        })) {
-        for (const BlockGroupData& data : catalogue->groups)
-            if (CheckBlockCanCrush(data)) {
-                result.front() = data;
-                break;
-            }
-    }
-    return result;
+    return DealRules::DrawNormal(*catalogue, *BlockTypeCtrlService::Instance(), save ? save->difficultScore : 0,
+                                 _board.Taken())
+        .shapes;
 }
 
 void GameField::RefreshBlock(bool isRevival) {
     const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
     const std::vector<BlockGroupData> pool = isRevival ? catalogue->GetRevivalGroup() : catalogue->GetRefreshGroup();
-    std::vector<BlockGroupData> picks;
-    for (int pick = 0; pick < 3 && !pool.empty(); ++pick) {
-        std::vector<BlockGroupData> copy = pool;
-        const std::vector<BlockGroupData> order = Utils::GetRandomList(copy);
-        auto fitting = std::find_if(order.begin(), order.end(), [this](const BlockGroupData& d) { return CheckBlockCanCrush(d); });
-        if (fitting != order.end())
-            picks.push_back(*fitting);
-        else
-            picks.push_back(picks.empty() ? order.front() : picks.back());
-    }
+    const std::vector<BlockGroupData> picks = DealRules::DrawEasier(pool, _board.Taken());
     DestroyOfferedPieces();
     PadOfferList();
     OfferShapes(picks);
@@ -640,7 +613,7 @@ void GameField::RefreshBlock(bool isRevival) {
 }
 
 bool GameField::CheckBlockCanCrush(const BlockGroupData& data) const {
-    return BoardModel::Fits(PieceShape::Of(data), _board.Taken());
+    return DealRules::FitsSomewhere(data, _board.Taken());
 }
 
 void GameField::UpdateGroupStatus(bool isCheckData) {

@@ -18,6 +18,7 @@
 #include "puzzle/block_crush.h"
 #include "puzzle/block_group_data.h"
 #include "puzzle/board_model.h"
+#include "puzzle/deal_rules.h"
 #include "puzzle/group_status.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ public:
     static constexpr int32_t SQUARE_COUNT = BoardModel::SQUARE_COUNT;
     static constexpr double CRUSH_STEP_SECONDS = 0.045;
     static constexpr double CHECK_AFTER_CRUSH_SECONDS = 0.5;
-    static constexpr float EASIER_DEAL_SHARE = 0.4f;
+    static constexpr float EASIER_DEAL_SHARE = DealRules::EASIER_DEAL_SHARE;
 
     static inline engine::Ref<GameField> inst;
 

@@ -16,8 +16,10 @@ struct Pcg32 {
     }
 };
 
+// One generator per thread: the game draws on its main thread only, and the balancing simulator
+// plays one game at a time on each of its worker threads, each from its own seed.
 Pcg32& Generator() {
-    static Pcg32 generator;
+    thread_local Pcg32 generator;
     return generator;
 }
 

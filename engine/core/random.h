@@ -1,5 +1,6 @@
 #pragma once
-// The shared random generator (PCG32): the same seed gives the same sequence on every machine.
+// The random generator (PCG32): the same seed gives the same sequence on every machine. Each thread
+// has its own, seeded by InitState on that thread.
 
 #include <cstdint>
 

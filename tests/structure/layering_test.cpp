@@ -3,7 +3,8 @@
 // framework, then the game folders common → player → services → desktop → puzzle → game → rewards →
 // app.
 // The CMake targets link the same way. Tools stand beside the game: the reference server takes the
-// engine, the server codec and the data lists of assets/, nothing else.
+// engine, the server codec and the data lists of assets/, nothing else; the balancing simulator
+// takes the game's folders up to rewards, never the app.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ const std::map<std::string, std::string> TARGET_FOLDERS = {
     {"services", "services"},           {"puzzle", "puzzle"},                 {"game", "game"},
     {"desktop", "desktop"},             {"rewards", "rewards"},               {"game_app", "app"},
     {"engine_android", "engine/app"},   {"engine_android_entry", "engine/app"},
+    {"balance_sim_lib", "tools/balance_sim"}, {"balance_sim", "tools/balance_sim"},
 };
 
 // The layered folder a path (relative to the source tree) belongs to, with its level.
@@ -52,6 +54,14 @@ std::optional<std::pair<std::string, int>> FolderOf(const std::string& path) {
 // What is wrong with `file` (in the source tree) including `included`; empty when nothing is.
 std::string Violation(const std::string& file, const std::string& included) {
     if (included.rfind("assets/", 0) == 0) return {};  // data lists (the sound keys) sit under every layer
+    // The balancing simulator plays the game's own rules, so it stands on the game's folders like the
+    // app does, below the app itself.
+    if (file.rfind("tools/balance_sim/", 0) == 0) {
+        if (included.rfind("tools/balance_sim/", 0) == 0) return {};
+        const auto to = FolderOf(included);
+        if (to && to->second < 18) return {};
+        return file + " includes " + included + ": the balancing simulator takes the game's folders below the app";
+    }
     if (file.rfind("tools/", 0) == 0) {
         if (included.rfind("engine/", 0) == 0 || included.rfind("tools/", 0) == 0 || included == "services/rq_codec.h")
             return {};
@@ -87,6 +97,11 @@ TEST(LayeringTest, TheRuleRefusesIncludesUpwardsAndSideways) {
         {"framework/dialog_manager.cpp", "game/game_manager.h", false},
         {"tools/game_server/main.cpp", "services/rq_codec.h", true},
         {"tools/game_server/main.cpp", "services/rq_server_manager.h", false},
+        {"tools/game_server/main.cpp", "puzzle/board_model.h", false},
+        {"tools/balance_sim/sim_game.cpp", "puzzle/deal_rules.h", true},
+        {"tools/balance_sim/sim_game.cpp", "rewards/revival_border_ui.h", true},
+        {"tools/balance_sim/main.cpp", "app/game_harness.h", false},
+        {"tools/balance_sim/main.cpp", "tools/game_server/server_options.h", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " -> " + c.included);
