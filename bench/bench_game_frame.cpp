@@ -152,20 +152,8 @@ int main(int argc, char** argv) {
         while (static_cast<int>(banner.game.size()) < frames) {
             hud->PlayStartAnim();  // as a game's start plays it (not measured)
             ++bannerShowings;
-            int k = 0;
-            while (showing() && static_cast<int>(banner.game.size()) < frames) {
-                const auto c0 = banner.compositions;
+            while (showing() && static_cast<int>(banner.game.size()) < frames)
                 MeasureFrame(engine, renderer, draws, banner);
-                if (getenv("DUMP") && banner.compositions != c0) std::printf("composed at showing %d frame %d, %zu calls\n", bannerShowings, k, draws.size());
-                if (getenv("DUMP") && bannerShowings == 1 && (k == 7 || k == 8)) {
-                    std::printf("frame %d layer %zu\n", k, engine.Service<engine::Display>().Composer().LayerCalls());
-                    for (size_t j = 0; j < draws.size(); ++j) {
-                        const auto& d = draws[j];
-                        std::printf("%zu k%d id%llu %.1f %.1f %.1f %.1f a%.2f ang%.1f\n", j, (int)d.kind, (unsigned long long)d.textureId, d.x, d.y, d.width, d.height, d.tint.a, d.angle);
-                    }
-                }
-                ++k;
-            }
             runtime.Frames(5);  // the step after it closed, not part of the showing
         }
     }

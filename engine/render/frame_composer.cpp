@@ -80,10 +80,7 @@ void SetClip(SDL_Renderer* r, const DrawCommand& clip) {
 
 FrameComposer::~FrameComposer() { Release(); }
 
-void FrameComposer::SetRetained(bool on) {
-    _retained = on;
-    if (!on) DropLayer();
-}
+void FrameComposer::SetRetained(bool on) { _retained = on; }
 
 void FrameComposer::BeginFrame(int screenWidth, int screenHeight) {
     _current.clear();
@@ -186,6 +183,7 @@ void FrameComposer::EndFrame(SDL_Renderer* renderer) {
     change.lead = CommonLead(_current, _previous);
     change.trail = CommonTrail(_current, _previous, change.lead);
     const bool unchanged = change.lead == n && _previous.size() == n;
+    if (unchanged) change.trail = n;  // every call stayed, as leading and as trailing ones
     _settledFrames = unchanged ? _settledFrames + 1 : 0;
     for (int i = STEADY_FRAMES - 2; i > 0; --i) _steady[i] = _steady[i - 1];
     _steady[0] = change;

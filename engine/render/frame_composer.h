@@ -42,7 +42,8 @@ public:
     FrameComposer& operator=(const FrameComposer&) = delete;
     ~FrameComposer();
 
-    // Off: every frame is drawn call by call, as without a composer.
+    // Off: frames are drawn call by call, as without a composer (the layer is kept: whether it can
+    // serve a later frame is told by the calls it holds, not by the frames in between).
     void SetRetained(bool on);
     bool Retained() const { return _retained; }
 
