@@ -161,6 +161,7 @@ bool Runtime::Boot() {
     _engine.Service<Input>();
     _engine.Service<AudioSystem>();
     _engine.Service<RenderSystem>().SetRenderEveryFrame(!_options.headless || _options.renderAlways);
+    _engine.Service<RenderSystem>().SetRetainedLayer(_options.retainedLayer);
     _engine.Service<UiSystem>();
     HttpOf(_engine);
     // The plug-in's answers reach their objects before anything updates.
