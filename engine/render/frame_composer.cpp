@@ -206,7 +206,13 @@ void FrameComposer::EndFrame(SDL_Renderer* renderer) {
         // Long settled with calls still drawn over it: those join it.
         if (usable && use.lead + use.trail < n && _settledFrames >= SETTLED_FRAMES) usable = false;
     }
-    if (usable && use.trail == 0 && steady.lead > use.lead) {
+    Split better = steady;
+    if (!MiddleCommutes(better)) better.trail = 0;
+    // Steady calls the layer leaves out (a change among them has passed): composed again with them.
+    const bool grows = usable && use.trail == 0 && steady.lead > use.lead;
+    if (usable && !grows && better.lead > 0 && better.lead + better.trail >= use.lead + use.trail + REGAINED_CALLS)
+        usable = false;
+    if (usable && grows) {
         // The calls after it have stayed the same: drawn on top of what it holds.
         SDL_SetRenderTarget(renderer, _layer);
         DrawCommand layerClip = _layerClip;
@@ -221,8 +227,7 @@ void FrameComposer::EndFrame(SDL_Renderer* renderer) {
         use.lead = steady.lead;
     }
     if (layered && !usable) {
-        use = steady;
-        if (!MiddleCommutes(use)) use.trail = 0;
+        use = better;
         if (use.lead > 0 && use.lead + use.trail >= MIN_LAYER_CALLS) {
             Compose(renderer, use);
             usable = true;

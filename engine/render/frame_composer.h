@@ -10,7 +10,8 @@
 // gives the same picture as long as none of them overlaps a trailing call drawn after it (calls
 // that touch no common pixel can be drawn in either order) and it sets no clip. When the calls
 // after the layer's leading ones stay the same, they join it, drawn on top of what it holds; when a
-// call the layer holds changes or goes, the layer is composed again from the steady calls.
+// call the layer holds changes or goes, or a good few more calls have become steady than it holds,
+// the layer is composed again from the steady calls.
 //
 // Calls that cannot show are dropped as they come: those wholly off the screen or outside the clip,
 // and everything before a call that covers the whole screen (a clear, an opaque full-screen fill).
@@ -34,6 +35,8 @@ public:
     static constexpr int STEADY_FRAMES = 3;
     // Fewer leading calls than this are drawn straight (a layer would not pay for its copy).
     static constexpr size_t MIN_LAYER_CALLS = 4;
+    // A layer is composed again when this many more of the calls have become steady than it holds.
+    static constexpr size_t REGAINED_CALLS = 4;
     // After this many frames without a change, calls still drawn over the layer are taken into it.
     static constexpr int SETTLED_FRAMES = 30;
 
