@@ -138,9 +138,13 @@ bool FrameComposer::MiddleCommutes(Split split) const {
     return true;
 }
 
-void FrameComposer::Compose(SDL_Renderer* renderer, Split split) {
+bool FrameComposer::Compose(SDL_Renderer* renderer, Split split) {
     const size_t n = _current.size();
-    SDL_SetRenderTarget(renderer, _layer);
+    if (SDL_SetRenderTarget(renderer, _layer) != 0) {
+        DropLayer();
+        _refusingRenderer = renderer;
+        return false;
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
     DrawCommand clip = ClipAfter(_current, 0);
     Run(renderer, _current, 0, split.lead, clip);
@@ -152,11 +156,14 @@ void FrameComposer::Compose(SDL_Renderer* renderer, Split split) {
     _layerList.insert(_layerList.end(), _current.end() - static_cast<std::ptrdiff_t>(split.trail), _current.end());
     _layerCalls = _layerList.size();
     ++_compositions;
+    return true;
 }
 
 bool FrameComposer::EnsureLayer(SDL_Renderer* renderer) {
     if (_layer && _layerRenderer == renderer && _layerWidth == _width && _layerHeight == _height) return true;
     DropLayer();
+    if (renderer == _refusingRenderer) return false;
+    _refusingRenderer = renderer;  // until the layer is made
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
     // The screen's own format where the renderer says it, so drawing into the layer blends as on screen.
@@ -169,6 +176,7 @@ bool FrameComposer::EnsureLayer(SDL_Renderer* renderer) {
     if (!_layer) return false;
     SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
     _layerRenderer = renderer;
+    _refusingRenderer = nullptr;
     _layerWidth = _width;
     _layerHeight = _height;
     _layerCalls = 0;
@@ -195,7 +203,9 @@ void FrameComposer::EndFrame(SDL_Renderer* renderer) {
     steady.trail = std::min(steady.trail, n - steady.lead);
 
     DrawCommand clip = ClipAfter(_current, 0);
-    const bool layered = _retained && n > 0 && _current[0].kind == DrawKind::Clear && EnsureLayer(renderer);
+    // The layer starts with a call that covers the screen, so it is opaque.
+    const bool layered =
+        _retained && n > 0 && CoversScreen(_current[0], _width, _height, clip) && EnsureLayer(renderer);
     // Does the layer hold only calls of this frame, with the ones between drawable over it?
     Split use;
     bool usable = false;
@@ -206,15 +216,16 @@ void FrameComposer::EndFrame(SDL_Renderer* renderer) {
         // Long settled with calls still drawn over it: those join it.
         if (usable && use.lead + use.trail < n && _settledFrames >= SETTLED_FRAMES) usable = false;
     }
+    // The most of the steady calls a layer could hold.
     Split better = steady;
     if (!MiddleCommutes(better)) better.trail = 0;
-    // Steady calls the layer leaves out (a change among them has passed): composed again with them.
+    // Steady calls past the end of a leading-only layer are drawn onto it; others the layer leaves out
+    // (a change among them has passed) are taken in by composing it again.
     const bool grows = usable && use.trail == 0 && steady.lead > use.lead;
     if (usable && !grows && better.lead > 0 && better.lead + better.trail >= use.lead + use.trail + REGAINED_CALLS)
         usable = false;
-    if (usable && grows) {
+    if (usable && grows && SDL_SetRenderTarget(renderer, _layer) == 0) {
         // The calls after it have stayed the same: drawn on top of what it holds.
-        SDL_SetRenderTarget(renderer, _layer);
         DrawCommand layerClip = _layerClip;
         SetClip(renderer, layerClip);
         Run(renderer, _current, use.lead, steady.lead, layerClip);
@@ -228,8 +239,7 @@ void FrameComposer::EndFrame(SDL_Renderer* renderer) {
     }
     if (layered && !usable) {
         use = better;
-        if (use.lead > 0 && use.lead + use.trail >= MIN_LAYER_CALLS) {
-            Compose(renderer, use);
+        if (use.lead > 0 && use.lead + use.trail >= MIN_LAYER_CALLS && Compose(renderer, use)) {
             usable = true;
         } else {
             _layerCalls = 0;

@@ -16,8 +16,8 @@
 // Calls that cannot show are dropped as they come: those wholly off the screen or outside the clip,
 // and everything before a call that covers the whole screen (a clear, an opaque full-screen fill).
 //
-// The layer begins with the frame's clear, so it is opaque and its copy replaces the screen's
-// pixels: the picture is the one the calls make drawn one by one.
+// The layer begins with the frame's clear (or an opaque fill over the whole screen), so it is opaque
+// and its copy replaces the screen's pixels: the picture is the one the calls make drawn one by one.
 
 #include <cstdint>
 #include <vector>
@@ -79,8 +79,9 @@ private:
     // Draws `calls` [from, to) on the renderer's current target, from the clip in `clip`.
     void Run(SDL_Renderer* renderer, const std::vector<DrawCommand>& calls, size_t from, size_t to,
              DrawCommand& clip);
-    // Composes the layer anew from the current calls of the split.
-    void Compose(SDL_Renderer* renderer, Split split);
+    // Composes the layer anew from the current calls of the split; false (and no layer) when the
+    // renderer cannot draw into it.
+    bool Compose(SDL_Renderer* renderer, Split split);
     void DropLayer();
 
     bool _retained = true;
@@ -93,6 +94,7 @@ private:
     // How many leading and trailing calls each of the last frames shared with the one before it.
     Split _steady[STEADY_FRAMES - 1] = {};
     SDL_Renderer* _layerRenderer = nullptr;
+    SDL_Renderer* _refusingRenderer = nullptr;  // could not make a layer: frames are drawn call by call
     SDL_Texture* _layer = nullptr;
     int _layerWidth = 0;
     int _layerHeight = 0;
