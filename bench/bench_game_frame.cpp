@@ -91,7 +91,7 @@ void MeasureFrame(engine::Engine& engine, SDL_Renderer* renderer, std::vector<en
     period.floor.push_back(ThreadCpuSeconds() - floorStart);
 }
 
-void Report(const char* name, int frames, const Period& p) {
+void Report(const char* name, const Period& p) {
     const Figures g = Of(p.game), f = Of(p.floor);
     const double n = static_cast<double>(p.game.size());
     std::printf("%s: %zu frames, %.0f drawing calls a frame (%.0f of them in the retained layer, composed "
@@ -101,7 +101,6 @@ void Report(const char* name, int frames, const Period& p) {
     std::printf("  frame CPU: median %.3f ms, p99 %.3f ms\n", g.median, g.p99);
     std::printf("  bare-SDL floor: median %.3f ms, p99 %.3f ms\n", f.median, f.p99);
     std::printf("  ratio game/floor: median %.2f, p99 %.2f\n", g.median / f.median, g.p99 / f.p99);
-    (void)frames;
 }
 
 }  // namespace
@@ -152,15 +151,20 @@ int main(int argc, char** argv) {
         while (static_cast<int>(banner.game.size()) < frames) {
             hud->PlayStartAnim();  // as a game's start plays it (not measured)
             ++bannerShowings;
+            const size_t measured = banner.game.size();
             while (showing() && static_cast<int>(banner.game.size()) < frames)
                 MeasureFrame(engine, renderer, draws, banner);
+            if (banner.game.size() == measured) {
+                std::fprintf(stderr, "the start banner did not show\n");
+                return 1;
+            }
             runtime.Frames(5);  // the step after it closed, not part of the showing
         }
     }
     std::filesystem::remove_all(folder);
     std::printf("game scene at 720 x 1280, software renderer, retained layer %s\n", layer ? "on" : "off");
-    Report("steady play", frames, steady);
+    Report("steady play", steady);
     std::printf("(start banner: %d showings)\n", bannerShowings);
-    Report("start banner", frames, banner);
+    Report("start banner", banner);
     return 0;
 }

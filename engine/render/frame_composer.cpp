@@ -269,6 +269,7 @@ void FrameComposer::DropLayer() {
 
 void FrameComposer::Release() {
     DropLayer();
+    _refusingRenderer = nullptr;
     _previous.clear();
 }
 
