@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/draw_utils.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -156,8 +157,7 @@ void ParticleSystem::CheckStopped() {
 
 void ParticleSystem::Draw(const Camera& camera) {
     if (_run.alive == 0) return;
-    SDL_Renderer* renderer = Engine::Current()->Service<Display>().Renderer();
-    if (!renderer) return;
+    if (!Engine::Current()->Service<Display>().Renderer()) return;
     if (!sprite && !_run.dot) _run.dot = SoftDot();
     Sprite* image = sprite ? sprite.get() : _run.dot.get();
     if (!image || image->Height() <= 0) return;
@@ -172,11 +172,7 @@ void ParticleSystem::Draw(const Camera& camera) {
         if (s.color.a <= 0 || s.size <= 0) continue;
         const Vec3 centre = camera.WorldToScreenPoint(s.position);
         const float h = s.size * ppu;
-        const float w = h * aspect;
-        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        SDL_SetTextureColorMod(texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
-        SDL_SetTextureAlphaMod(texture, Channel(s.color.a));
-        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+        DrawTexture(texture, centre.XY(), h * aspect, h, 0, s.color);
     }
 }
 

@@ -42,6 +42,7 @@ constexpr EngineOption ENGINE_OPTIONS[] = {
     {"--fixed-dt", "S", "fixed frame step in seconds (headless default 1/60)"},
     {"--scene", "NAME", "first scene to load (default: the first one)"},
     {"--render-always", "", "headless: draw every frame, not only for screenshots"},
+    {"--no-retained-layer", "", "draw every frame call by call (no retained layer; to compare pictures)"},
     {"--frames", "N", "quit after N frames"},
     {"--screen", "WxH", "screen size in pixels (headless), or the window's first size"},
 };
@@ -103,6 +104,8 @@ ParsedOptions CommandLine::Parse(const std::vector<std::string>& args) const {
             o.headless = true;
         } else if (arg == "--render-always") {
             o.renderAlways = true;
+        } else if (arg == "--no-retained-layer") {
+            o.retainedLayer = false;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--script") {

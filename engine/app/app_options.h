@@ -34,6 +34,7 @@ struct AppOptions {
     double fixedDt = 0;              // 0: the real clock (play); headless runs default to 1/60
     std::string scene;               // first scene by name; empty: build position 0
     bool renderAlways = false;       // headless: draw every frame, not only for screenshots
+    bool retainedLayer = true;       // keep the unchanged part of the picture composed between frames
     int64_t frames = -1;             // stop after this many frames (-1: run until quit)
     int screenWidth = 0;             // --screen WxH: the screen's pixels (headless) or the first
     int screenHeight = 0;            // window size; 0: the design size fitted to the desktop

@@ -163,6 +163,7 @@ bool Runtime::Boot() {
     // loading, which would queue behind them); the first frame does not wait for either.
     _engine.Service<AudioSystem>();
     _engine.Service<RenderSystem>().SetRenderEveryFrame(!_options.headless || _options.renderAlways);
+    _engine.Service<RenderSystem>().SetRetainedLayer(_options.retainedLayer);
     _engine.Service<UiSystem>();
     HttpOf(_engine);
     // The plug-in's answers reach their objects before anything updates.

@@ -110,6 +110,7 @@ std::vector<WindowGeometry> Display::Screens() {
 }
 
 void Display::Close() {
+    _composer.Release();
     if (_renderer) Sprite::ReleaseAllTextures();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);

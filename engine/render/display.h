@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/frame_composer.h"
 #include "engine/render/window_geometry.h"
 
 struct SDL_Window;
@@ -60,6 +61,8 @@ public:
     static std::vector<WindowGeometry> Screens();
     // Writes the last drawn frame as PNG; false with a log line on failure.
     bool SaveScreenshot(const std::string& path) const;
+    // Puts the render system's frames on screen (its retained layer is a texture of this renderer).
+    FrameComposer& Composer() { return _composer; }
 
 private:
     DisplayOptions _options;
@@ -67,6 +70,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
+    FrameComposer _composer;
 };
 
 }  // namespace engine

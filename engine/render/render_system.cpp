@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/insertion_sort.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/draw_utils.h"
 #include "engine/render/renderable.h"
 
 namespace engine {
@@ -54,17 +56,19 @@ void RenderSystem::RenderNow() {
     cameras.clear();
     e->world.FindObjectsOfType<Camera>(cameras);
     InsertionSort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    FrameComposer& composer = display->Composer();
+    if (composer.Retained() != _retained) composer.SetRetained(_retained);
+    if (_retained) composer.BeginFrame(display->PixelWidth(), display->PixelHeight());
+    ClearScreen({0, 0, 0, 1});
     Collect();
     _lastOrder.clear();
     for (Camera* camera : cameras) {
         if (!camera->IsActiveAndEnabled()) continue;
         if (camera->clearFlags == CameraClear::SolidColor) {
+            // Whole steps of 1/255, as SDL was always given them.
             const Color c = camera->backgroundColor;
-            SDL_SetRenderDrawColor(r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                                   static_cast<Uint8>(c.b * 255), 255);
-            SDL_RenderClear(r);
+            const auto step = [](float v) { return std::floor(v * 255) / 255; };
+            ClearScreen({step(c.r), step(c.g), step(c.b), 1});
         }
         for (Renderable* item : _drawList) {
             if (!camera->Sees(item->GetGameObject()->Layer())) continue;
@@ -73,6 +77,7 @@ void RenderSystem::RenderNow() {
         }
     }
     if (_overlayPass) _overlayPass();
+    if (composer.Capturing()) composer.EndFrame(r);
     display->Present();
     ++_framesDrawn;
 }

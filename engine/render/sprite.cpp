@@ -181,11 +181,14 @@ void Sprite::ReleaseAllTextures() {
 
 SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight, Material material) {
     if (!_svg.empty()) {
-        // Re-rasterise only when drawn noticeably larger than the raster we have.
+        // Re-rasterise only when drawn noticeably larger than the raster we have, or than the size it
+        // was asked for: an SVG keeps its proportions, so a raster asked for wider than the art is
+        // narrower than asked, and measuring against it alone would rasterise a stretched sprite
+        // every frame.
         const int w = std::min(MAX_RASTER, static_cast<int>(std::ceil(pixelWidth)));
         const int h = std::min(MAX_RASTER, static_cast<int>(std::ceil(pixelHeight)));
-        if (w > _rasterWidth * 1.1f + 1 || h > _rasterHeight * 1.1f + 1)
-            Rasterise(std::max(w, _rasterWidth), std::max(h, _rasterHeight));
+        const int haveW = std::max(_rasterWidth, _askedWidth), haveH = std::max(_rasterHeight, _askedHeight);
+        if (w > haveW * 1.1f + 1 || h > haveH * 1.1f + 1) Rasterise(std::max(w, haveW), std::max(h, haveH));
     }
     SDL_Texture*& slot = _textures[static_cast<size_t>(material)];
     if (slot) return slot;

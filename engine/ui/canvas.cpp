@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/display.h"
+#include "engine/render/draw_utils.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/opacity_group.h"
@@ -18,11 +18,6 @@
 
 namespace engine {
 namespace {
-
-SDL_Renderer* Renderer() {
-    Display* d = Engine::Current()->FindService<Display>();
-    return d ? d->Renderer() : nullptr;
-}
 
 void DrawNode(Transform* t, const Canvas& canvas, float alpha) {
     GameObject* g = t->GetGameObject();
@@ -37,19 +32,17 @@ void DrawNode(Transform* t, const Canvas& canvas, float alpha) {
     for (const auto& c : g->Components())
         if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->IsActiveAndEnabled())
             graphic->DrawGraphic({&canvas, alpha});
-    SDL_Renderer* r = clipper ? Renderer() : nullptr;
     SDL_Rect previous{};
-    const bool hadClip = r && SDL_RenderIsClipEnabled(r);
-    if (r) {
-        if (hadClip) SDL_RenderGetClipRect(r, &previous);
+    const bool hadClip = clipper && GetClip(previous);
+    if (clipper) {
         const Rect box = UiSystem::ScreenRectOf(canvas, *static_cast<RectTransform*>(t));
         SDL_Rect clip{static_cast<int>(std::floor(box.xMin)), static_cast<int>(std::floor(box.yMin)),
                       static_cast<int>(std::ceil(box.Width())), static_cast<int>(std::ceil(box.Height()))};
         if (hadClip) SDL_IntersectRect(&clip, &previous, &clip);
-        SDL_RenderSetClipRect(r, &clip);
+        SetClip(&clip);
     }
     for (Transform* child : t->Children()) DrawNode(child, canvas, alpha);
-    if (r) SDL_RenderSetClipRect(r, hadClip ? &previous : nullptr);
+    if (clipper) SetClip(hadClip ? &previous : nullptr);
 }
 
 }  // namespace

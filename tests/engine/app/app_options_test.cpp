@@ -30,7 +30,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     AppCommandLine app;
     const ParsedOptions p =
         app.commandLine.Parse({"--headless", "--script", "-", "--seed", "12", "--data-dir", "/tmp/x", "--scene", "Game",
-                               "--level", "-1", "--render-always", "--cheats", "--frames", "5", "--screen", "1080x2340"});
+                               "--level", "-1", "--render-always", "--no-retained-layer", "--cheats", "--frames", "5", "--screen", "1080x2340"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.script, "-");
@@ -40,6 +40,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(app.level, -1) << "the app's parser got its value";
     EXPECT_TRUE(app.cheats) << "and a switch of the app's";
     EXPECT_TRUE(p.options.renderAlways);
+    EXPECT_FALSE(p.options.retainedLayer);
     EXPECT_EQ(p.options.frames, 5);
     EXPECT_EQ(p.options.screenWidth, 1080);
     EXPECT_EQ(p.options.screenHeight, 2340);

@@ -106,6 +106,11 @@ TEST_F(DrawingTest, PngAndSvgArtLoadAndCameraConvertsBothWays) {
     EXPECT_EQ(vector->Width(), 74);
     ASSERT_NE(vector->TextureFor(296, 296), nullptr);
     EXPECT_GE(vector->RasterWidth(), 296) << "drawn four times larger, rasterised at that size";
+    // Stretched wider than the art's proportions and growing a little each frame (a tween): the
+    // raster is made once, not every frame.
+    SDL_Texture* stretched = vector->TextureFor(700, 300);
+    ASSERT_NE(stretched, nullptr);
+    for (int w = 702; w < 740; w += 2) EXPECT_EQ(vector->TextureFor(static_cast<float>(w), 300), stretched) << w;
     EXPECT_EQ(Sprite::Load("sprites/no-such-art.svg"), nullptr);
 
     auto* camera = GameObject::Create("camera")->AddComponent<Camera>();
