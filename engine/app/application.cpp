@@ -217,6 +217,11 @@ void Runtime::PollWindowEvents() {
             case SDL_QUIT: RequestQuit(); break;
             case SDL_APP_WILLENTERBACKGROUND: DeliverPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: DeliverPause(false); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The retained layer's pixels are gone with the renderer's targets: compose it again.
+                if (display) display->Composer().Release();
+                break;
             case SDL_WINDOWEVENT:
                 // Losing the focus or being minimised is the desktop's "going to the background".
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)

@@ -132,3 +132,34 @@ TEST_F(RetainedFrameTest, TheGameLooksTheSameWithTheLayerAsDrawnCallByCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// A renderer that resets its targets (a GPU driver's, on a lost device) loses the layer's pixels:
+// the next frame composes it again instead of copying an empty texture.
+TEST_F(RetainedFrameTest, ARenderTargetsResetComposesTheLayerAgain) {
+    auto& render = Engine().Service<engine::RenderSystem>();
+    for (int i = 0; i < 200; ++i) {
+        Engine().Step(1.0 / 60);
+        render.RenderNow();
+    }
+    ASSERT_GT(Screen().Composer().LayerCalls(), 0u);
+    const auto steadyFrames = [&] {
+        for (int i = 0; i < 6; ++i) {
+            _runtime->runtime->Frame(1.0 / 60);
+            render.RenderNow();
+        }
+    };
+    const uint64_t composed = Screen().Composer().Compositions();
+    steadyFrames();
+    ASSERT_EQ(Screen().Composer().Compositions(), composed) << "a still screen keeps its layer";
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    ASSERT_EQ(SDL_PushEvent(&reset), 1);
+    steadyFrames();
+    EXPECT_GT(Screen().Composer().Compositions(), composed);
+    CheckedFrame("after the reset", 0);
+}
+
+}  // namespace
