@@ -6,11 +6,13 @@
 // lent out and kept for the next caller.
 //
 // Commits never checkpoint: a thread of the pool's own copies the WAL back into the file once it has
-// grown by CHECKPOINT_PAGES, so the fsyncs of a checkpoint hold up no request.
+// grown by CHECKPOINT_PAGES, so the fsyncs of a checkpoint hold up no request but for the moment its
+// last few pages take on the writer (see Checkpoints).
 //
 // An in-memory database is private to its connection, so ":memory:" has exactly one, both writer and
 // reader, and callers take turns on it.
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -22,7 +24,10 @@
 
 class ConnectionPool {
 public:
-    static constexpr int CHECKPOINT_PAGES = 1000;
+    static constexpr int CHECKPOINT_PAGES = 4096;
+    // Pages of the log a checkpoint leaves to the writer, which copies them between two transactions.
+    static constexpr int TAIL_PAGES = 256;
+    static constexpr int MAX_PASSIVE_PASSES = 8;
 
     // A lent connection, back in the pool when the lease goes. Empty when no connection could be opened.
     class Lease {
@@ -73,6 +78,7 @@ private:
     bool _open = false;
     bool _single = false;
     bool _walGrown = false;
+    std::atomic<bool> _tailWanted{false};
     bool _stopping = false;
     std::unique_ptr<engine::SqliteDb> _writer;  // while not lent out
     std::vector<std::unique_ptr<engine::SqliteDb>> _idle;
