@@ -67,7 +67,7 @@ bool ChangeQueue::Run(engine::SqliteDb& db, std::string_view sql) {
 void ChangeQueue::RunBatch(std::vector<Pending*>& batch) {
     ConnectionPool::Lease lease = _pool.TakeWriter();
     if (!lease) return;
-    engine::SqliteDb& db = lease.Db();
+    SqliteConnection& db = lease.Db();
     const auto inTransaction = [&db] { return db.Handle() && !sqlite3_get_autocommit(db.Handle()); };
     // The changes run so far in the open transaction; when SQLite ends it on its own (a full disk, an I/O
     // error), they are lost with it and the rest go on in a new one.

@@ -23,7 +23,7 @@
 class ChangeQueue {
 public:
     // Does its work on the writer's open transaction; true keeps it, false undoes it.
-    using Change = std::function<bool(engine::SqliteDb&)>;
+    using Change = std::function<bool(SqliteConnection&)>;
 
     // Changes in one transaction at most, so the first of a long queue is not kept waiting long.
     static constexpr std::size_t MAX_BATCH = 256;

@@ -65,8 +65,8 @@ ConnectionPool::Lease ConnectionPool::TakeWriter() {
     return Lease(this, std::move(_writer), true);
 }
 
-std::unique_ptr<engine::SqliteDb> ConnectionPool::Connect(const std::string& path, const std::string& each) {
-    auto db = std::make_unique<engine::SqliteDb>();
+std::unique_ptr<SqliteConnection> ConnectionPool::Connect(const std::string& path, const std::string& each) {
+    auto db = std::make_unique<SqliteConnection>();
     if (!db->Open(path) || !db->Exec(each)) return nullptr;
     return db;
 }
@@ -82,7 +82,7 @@ int ConnectionPool::OnCommit(void* pool, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
-void ConnectionPool::Give(std::unique_ptr<engine::SqliteDb> db, bool writer) {
+void ConnectionPool::Give(std::unique_ptr<SqliteConnection> db, bool writer) {
     // The log's last pages, copied by the writer between its transactions: no other change can add to
     // the log meanwhile, so the copy reaches its end and the next commit begins the log again.
     if (writer && !_single && _tailWanted.exchange(false)) {
@@ -102,7 +102,7 @@ void ConnectionPool::Give(std::unique_ptr<engine::SqliteDb> db, bool writer) {
     if (writer) _returned.notify_one();
 }
 
-void ConnectionPool::Checkpoints(std::unique_ptr<engine::SqliteDb> db) {
+void ConnectionPool::Checkpoints(std::unique_ptr<SqliteConnection> db) {
     std::unique_lock lock(_mutex);
     for (;;) {
         _checkpoint.wait(lock, [this] { return _walGrown || _stopping; });

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/storage/sqlite_db.h"
+#include "tools/game_server/sqlite_connection.h"
 
 class ConnectionPool {
 public:
@@ -39,15 +39,15 @@ public:
         ~Lease();
 
         explicit operator bool() const { return _db != nullptr; }
-        engine::SqliteDb& Db() { return *_db; }
+        SqliteConnection& Db() { return *_db; }
 
     private:
         friend class ConnectionPool;
-        Lease(ConnectionPool* pool, std::unique_ptr<engine::SqliteDb> db, bool writer)
+        Lease(ConnectionPool* pool, std::unique_ptr<SqliteConnection> db, bool writer)
             : _pool(pool), _db(std::move(db)), _writer(writer) {}
 
         ConnectionPool* _pool;
-        std::unique_ptr<engine::SqliteDb> _db;
+        std::unique_ptr<SqliteConnection> _db;
         bool _writer;
     };
 
@@ -65,10 +65,10 @@ public:
     Lease TakeWriter();
 
 private:
-    static std::unique_ptr<engine::SqliteDb> Connect(const std::string& path, const std::string& each);
+    static std::unique_ptr<SqliteConnection> Connect(const std::string& path, const std::string& each);
     static int OnCommit(void* pool, struct sqlite3* db, const char* name, int pages);
-    void Give(std::unique_ptr<engine::SqliteDb> db, bool writer);
-    void Checkpoints(std::unique_ptr<engine::SqliteDb> db);
+    void Give(std::unique_ptr<SqliteConnection> db, bool writer);
+    void Checkpoints(std::unique_ptr<SqliteConnection> db);
 
     std::mutex _mutex;
     std::condition_variable _returned;
@@ -80,7 +80,7 @@ private:
     bool _walGrown = false;
     std::atomic<bool> _tailWanted{false};
     bool _stopping = false;
-    std::unique_ptr<engine::SqliteDb> _writer;  // while not lent out
-    std::vector<std::unique_ptr<engine::SqliteDb>> _idle;
+    std::unique_ptr<SqliteConnection> _writer;  // while not lent out
+    std::vector<std::unique_ptr<SqliteConnection>> _idle;
     std::thread _checkpointer;
 };
