@@ -1,12 +1,11 @@
 // The account store's two backends: the address that picks one (and the log that never shows a
 // password), the versioned schema on both (an old SQLite file adopted, several servers starting on one
-// PostgreSQL database at once), the same changes giving the same accounts on both, and withdrawals paid
-// once when two servers share one PostgreSQL database.
+// PostgreSQL database at once) and the same changes giving the same accounts on both. Withdrawals from
+// two server processes on one database: game_server_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -181,81 +180,6 @@ TEST(PostgresAccounts, ServersStartingTogetherMakeTheSchemaOnceAndANewerOneIsRef
     PQfinish(conn);
     AccountStore newer;
     EXPECT_FALSE(newer.Open(database.Url()));
-}
-
-// Two servers' stores on one database (each with connections of its own, as two processes have), four
-// requests from each at the same moment, over many players.
-void Race(AccountStore& a, AccountStore& b, int32_t player, const std::string& openId,
-          const std::vector<WithdrawTier>& tiers, std::vector<AccountStore::WithdrawOutcome>& out) {
-    constexpr int PER_SERVER = 4;
-    out.assign(2 * PER_SERVER, {});
-    std::atomic<int> ready{0};
-    std::vector<std::thread> requests;
-    for (int i = 0; i < 2 * PER_SERVER; ++i)
-        requests.emplace_back([&, i] {
-            ++ready;
-            while (ready < 2 * PER_SERVER) std::this_thread::yield();
-            AccountStore& server = i % 2 ? b : a;
-            out[static_cast<size_t>(i)] =
-                server.Withdraw(player, openId, tiers[static_cast<size_t>(i) % tiers.size()], "2024-03-02");
-        });
-    for (std::thread& t : requests) t.join();
-}
-
-TEST(PostgresWithdrawals, TwoServersPayATierOnceAndOneBalanceOnce) {
-    testsupport::PostgresDatabase database;
-    ASSERT_TRUE(database.Made()) << database.Error();
-    AccountStore a, b;
-    ASSERT_TRUE(a.Open(database.Url()));
-    ASSERT_TRUE(b.Open(database.Url()));
-    WithdrawTier first, second;
-    first.id = 1;
-    first.cash = 60;
-    second.id = 2;
-    second.cash = 80;
-    const struct {
-        const char* name;
-        std::vector<WithdrawTier> tiers;
-        int64_t balance;
-        int64_t left;  // after the one payment
-    } cases[] = {
-        {"the same tier from both servers", {first}, 100, 40},
-        {"two tiers, a balance for one", {first, second}, 100, -1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int round = 0; round < 10; ++round) {
-            const int32_t player = a.Login(0, 105, "default", 1).value_or(-1);
-            const std::string openId = "wx_racer_" + std::to_string(player);
-            ASSERT_EQ(b.Bind(player, openId, 1).value_or(-1), player);
-            ASSERT_EQ(a.Upload(player, {{"totalcash", c.balance}}, false, 1), R::Ok);
-            std::vector<AccountStore::WithdrawOutcome> out;
-            Race(a, b, player, openId, c.tiers, out);
-            int paid = 0;
-            int64_t paidCash = 0;
-            for (const auto& o : out) {
-                EXPECT_EQ(o.result, R::Ok);
-                if (o.status == WithdrawStatus::Paid) {
-                    ++paid;
-                    paidCash = c.balance - o.balance;
-                } else {
-                    EXPECT_TRUE(o.status == WithdrawStatus::TierTaken || o.status == WithdrawStatus::Balance)
-                        << static_cast<int>(o.status);
-                }
-            }
-            EXPECT_EQ(paid, 1) << "round " << round;
-            Account account;
-            ASSERT_EQ(b.Find(player, account), R::Ok);
-            EXPECT_EQ(account.totalCash, c.balance - paidCash);
-            EXPECT_EQ(account.totalPay, paidCash);
-            if (c.left >= 0) {
-                EXPECT_EQ(account.totalCash, c.left);
-            }
-            std::vector<WithdrawalRecord> records;
-            ASSERT_EQ(a.Records(player, records), R::Ok);
-            EXPECT_EQ(records.size(), 1u);
-        }
-    }
 }
 
 }  // namespace
