@@ -1,6 +1,7 @@
 // The withdrawal screen of the game binary against the reference server over loopback: opened
 // from the HUD, the server's tiers as rows, the WeChat login before the first request, a paid
-// withdrawal with the new balance, one the server refuses with its reason, and the records.
+// withdrawal with the new balance, one the server refuses with its reason, and the records; with the
+// server's accounts in SQLite and in PostgreSQL.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/reference_server.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/postgres_database.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -32,7 +34,9 @@ constexpr const char* TIERS = R"({
 })";
 constexpr int32_t BALANCE = 50;
 
-class WithdrawalEndToEndTest : public ::testing::Test {
+enum class Backend { Sqlite, Postgres };
+
+class WithdrawalEndToEndTest : public ::testing::TestWithParam<Backend> {
 protected:
     // Steps the game until `done` holds for its state; the server answers in real time.
     template <class F>
@@ -71,12 +75,22 @@ protected:
         ASSERT_TRUE(log.Contains("上传玩家信息-ec:0")) << "the balance is on the server";
     }
 
+    // The server's --db for the backend under test.
+    std::string Database() {
+        if (GetParam() == Backend::Sqlite) return _folder.PathOf("server.db");
+        _postgres = std::make_unique<testsupport::PostgresDatabase>();
+        return _postgres->Made() ? _postgres->Url() : "";
+    }
+
     testsupport::TempFolder _folder{"withdrawal-e2e"};
+    std::unique_ptr<testsupport::PostgresDatabase> _postgres;
 };
 
-TEST_F(WithdrawalEndToEndTest, TiersFromTheServerAPaidAndARefusedWithdrawalAndTheRecords) {
+TEST_P(WithdrawalEndToEndTest, TiersFromTheServerAPaidAndARefusedWithdrawalAndTheRecords) {
     std::ofstream(_folder.PathOf("tiers.json")) << TIERS;
-    e2e::ReferenceServer server(_folder.PathOf("server.db"), {"--tiers", _folder.PathOf("tiers.json")});
+    const std::string database = Database();
+    ASSERT_FALSE(database.empty()) << _postgres->Error();
+    e2e::ReferenceServer server(database, {"--tiers", _folder.PathOf("tiers.json")});
     ASSERT_FALSE(server.url.empty()) << "the reference server did not start";
     e2e::GameSession game(_folder.PathOf("game"), {"--server", server.url});
     ASSERT_TRUE(game.Running());
@@ -136,5 +150,10 @@ TEST_F(WithdrawalEndToEndTest, TiersFromTheServerAPaidAndARefusedWithdrawalAndTh
     EXPECT_FALSE(rows[0].value("time", std::string()).empty());
     EXPECT_EQ(game.Quit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, WithdrawalEndToEndTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/core/json.h"
 #include "engine/storage/sqlite_db.h"
 #include "services/rq_codec.h"
+#include "tests/support/postgres_database.h"
 #include "tests/support/temp_folder.h"
 #include "tools/game_server/account_store.h"
 #include "tools/game_server/daily_limits.h"
@@ -994,6 +995,121 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
                                      std::to_string(limits->videos) + " videos a day"),
                   std::string::npos)
             << "the daily bounds come from the game's reward configuration";
+    }
+}
+
+// --- several servers on one PostgreSQL database ------------------------------------------------------
+
+// A game_server process on a free loopback port, ended with SIGTERM when the object goes.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> args) {
+        args.insert(args.begin(), {GAME_SERVER, "--port", "0", "--encrypt-key", std::to_string(kEncryptKey),
+                                   "--decrypt-key", std::to_string(kDecryptKey)});
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, GAME_SERVER, &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char line[128] = {};
+        if (lines && std::fgets(line, sizeof line, lines)) std::sscanf(line, "listening on 127.0.0.1:%d", &port);
+        if (lines) std::fclose(lines);
+    }
+    ~ServerProcess() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port = 0;
+
+private:
+    pid_t _pid = -1;
+};
+
+// Two server processes on one database, four withdrawals sent to each at the same moment, over several
+// players: the same tier, and two tiers of which the balance covers one. Exactly one is paid each time.
+TEST(PostgresGameServers, TwoProcessesPayATierOnceAndOneBalanceOnce) {
+    testsupport::PostgresDatabase database;
+    ASSERT_TRUE(database.Made()) << database.Error();
+    testsupport::TempFolder folder("game-servers");
+    ASSERT_TRUE(folder.Made());
+    std::ofstream(folder.PathOf("tiers.json")) << R"({
+  "1": {"cash": 60, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 0},
+  "2": {"cash": 80, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 0}
+})";
+    const std::vector<std::string> args = {"--db", database.Url(), "--tiers", folder.PathOf("tiers.json")};
+    const ServerProcess a(args), b(args);
+    ASSERT_GT(a.port, 0);
+    ASSERT_GT(b.port, 0);
+    httplib::Client toA("127.0.0.1", a.port), toB("127.0.0.1", b.port);
+    auto ask = [](httplib::Client& server, const Json& request) {
+        return Call(server, request).value_or(Json::object());
+    };
+    const struct {
+        const char* name;
+        std::vector<int32_t> tiers;
+        int64_t left;  // of the balance of 100, after the one payment
+    } cases[] = {{"the same tier", {1}, 40}, {"two tiers, a balance for one", {1, 2}, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 5; ++round) {
+            const int32_t player =
+                ask(toA, {{"action", "login"}, {"playerid", 0}, {"version", 105}, {"channel", "default"}})
+                    .value("playerid", -1);
+            const std::string openId = "wx_" + std::to_string(player);
+            ASSERT_EQ(ask(toB, {{"action", "bindopenid"}, {"playerid", player}, {"openid", openId}})
+                          .value("oldplayerid", -1),
+                      player);
+            ASSERT_EQ(ask(toA, {{"action", "updateplayerdata"},
+                                {"playerid", player},
+                                {"type", "replace"},
+                                {"info", R"({"totalcash":100})"}})
+                          .value("ec", -1),
+                      0);
+            constexpr int REQUESTS = 8;
+            std::atomic<int> ready{0}, paid{0}, refused{0};
+            std::vector<std::thread> requests;
+            for (int i = 0; i < REQUESTS; ++i)
+                requests.emplace_back([&, i] {
+                    httplib::Client own("127.0.0.1", i % 2 ? b.port : a.port);
+                    const Json request = {{"action", "withdraw"}, {"playerid", player}, {"type", "cash"},
+                                          {"openid", openId},     {"packagename", kPackage},
+                                          {"degree", c.tiers[static_cast<size_t>(i) % c.tiers.size()]}};
+                    ++ready;
+                    while (ready < REQUESTS) std::this_thread::yield();
+                    const int32_t status = Call(own, request).value_or(Json::object()).value("status", -99);
+                    if (status == 0)
+                        ++paid;
+                    else if (status == -1 || status == -5)  // tier taken, balance too low
+                        ++refused;
+                });
+            for (std::thread& t : requests) t.join();
+            EXPECT_EQ(paid, 1) << "round " << round;
+            EXPECT_EQ(refused, REQUESTS - 1);
+            const Json data = ask(toB, {{"action", "getplayerdata"},
+                                        {"playerid", player},
+                                        {"info", R"(["totalcash","totalpay"])"}})["data"];
+            EXPECT_EQ(data.value("totalcash", -1) + data.value("totalpay", -1), 100) << engine::DumpJson(data);
+            if (c.left >= 0) {
+                EXPECT_EQ(data.value("totalcash", -1), c.left);
+            }
+            const Json records =
+                ask(toA, {{"action", "withdrawrecord"}, {"playerid", player}}).value("data", Json::array());
+            EXPECT_EQ(records.size(), 1u) << engine::DumpJson(records);
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 #include "tools/game_server/account_store.h"
 
-#include <sqlite3.h>
-
 #include <sys/random.h>
 
 #include <cerrno>
@@ -16,7 +14,7 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 class Query {
 public:
     template <class... Args>
-    Query(engine::SqliteDb& db, std::string_view sql, const Args&... args) : _statement(db.Cached(sql)) {
+    Query(SqlConnection& db, std::string_view sql, const Args&... args) : _statement(db.Statement(sql)) {
         int index = 1;
         _ok = _statement && (Bind(index++, args) && ...);
     }
@@ -30,22 +28,22 @@ public:
     bool Next() {
         if (!_ok) return false;
         const auto step = _statement->Step();
-        _ok = step != engine::SqliteStatement::StepResult::Error;
-        return step == engine::SqliteStatement::StepResult::Row;
+        _ok = step != SqlStatement::StepResult::Error;
+        return step == SqlStatement::StepResult::Row;
     }
     // Steps to the end; false on an error.
     bool Run() { return _ok && (_ok = _statement->Run()); }
     bool Failed() const { return !_ok; }
     int64_t Int(int column) const { return _statement->ColumnInt(column); }
     std::string Text(int column) const { return _statement->ColumnText(column); }
-    bool IsNull(int column) const { return _statement->ColumnType(column) == SQLITE_NULL; }
+    bool IsNull(int column) const { return _statement->ColumnIsNull(column); }
 
 private:
     bool Bind(int index, int64_t value) { return _statement->BindInt(index, value); }
     bool Bind(int index, int32_t value) { return _statement->BindInt(index, value); }
     bool Bind(int index, std::string_view value) { return _statement->BindText(index, value); }
 
-    engine::SqliteStatement* _statement;
+    SqlStatement* _statement;
     bool _ok = false;
 };
 
@@ -61,38 +59,6 @@ constexpr UploadKey kUploadKeys[] = {
     {"totalcash", &Account::totalCash, "UPDATE players SET totalcash = ?2 WHERE id = ?1",
      AccountStore::MAX_BALANCE},
 };
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS players (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  openid TEXT UNIQUE,
-  totalcash INTEGER NOT NULL DEFAULT 0,
-  totalpay INTEGER NOT NULL DEFAULT 0,
-  maxlevel INTEGER NOT NULL DEFAULT 0,
-  videonum INTEGER NOT NULL DEFAULT 0,
-  loginday INTEGER NOT NULL DEFAULT 0,
-  continuousloginday INTEGER NOT NULL DEFAULT 0,
-  lastday INTEGER,
-  lastversion INTEGER NOT NULL DEFAULT 0,
-  channel TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE IF NOT EXISTS withdrawals (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  playerid INTEGER NOT NULL REFERENCES players(id),
-  degree INTEGER NOT NULL,
-  cash INTEGER NOT NULL,
-  type TEXT NOT NULL,
-  status INTEGER NOT NULL DEFAULT 0,
-  inserttime TEXT NOT NULL,
-  UNIQUE (playerid, degree)
-);
-CREATE TABLE IF NOT EXISTS daily (
-  playerid INTEGER PRIMARY KEY REFERENCES players(id),
-  day INTEGER NOT NULL,
-  cash INTEGER NOT NULL DEFAULT 0,
-  videos INTEGER NOT NULL DEFAULT 0
-);
-)sql";
 
 // A new account's id: uniform over 1 … 2^31 − 1 from the kernel's CSPRNG, so ids can be neither guessed
 // nor walked (they were sequential, and an unbound account could be bound and emptied by anyone who
@@ -115,29 +81,23 @@ constexpr int kIdAttempts = 64;
 
 }  // namespace
 
-bool AccountStore::Open(const std::string& path) {
-    // WAL with NORMAL sync: a crash loses at most the last answers, never leaves a torn account. The busy
-    // time-out only covers another process on the file and the pool's checkpoints; this one's changes
-    // run one at a time on the pool's writer.
-    // Readers keep a small page cache: any commit empties it at their next read. The writer's own commits
-    // leave its cache as it is, so it keeps the accounts' pages.
-    return _pool.Open(path, std::string("PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;") + kSchema,
-                      "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;"
-                      " PRAGMA cache_size=-512;");
+bool AccountStore::Open(const std::string& address) {
+    _storage = AccountStorage::Open(address);
+    return _storage != nullptr;
 }
 
-bool AccountStore::Exists(engine::SqliteDb& db, int32_t playerId) {
+bool AccountStore::Exists(SqlConnection& db, int32_t playerId) {
     Query q(db, "SELECT 1 FROM players WHERE id = ?1", playerId);
     return q.Next();
 }
 
-std::optional<int32_t> AccountStore::OwnerOf(engine::SqliteDb& db, std::string_view openId) {
+std::optional<int32_t> AccountStore::OwnerOf(SqlConnection& db, std::string_view openId) {
     Query q(db, "SELECT id FROM players WHERE openid = ?1", openId);
     if (q.Next()) return static_cast<int32_t>(q.Int(0));
     return std::nullopt;
 }
 
-std::optional<int32_t> AccountStore::FreeId(engine::SqliteDb& db) {
+std::optional<int32_t> AccountStore::FreeId(SqlConnection& db) {
     // Ids handed out before stay as they are; only new accounts get drawn ids.
     for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
         const std::optional<int32_t> id = RandomId();
@@ -147,7 +107,7 @@ std::optional<int32_t> AccountStore::FreeId(engine::SqliteDb& db) {
     return std::nullopt;
 }
 
-std::optional<int32_t> AccountStore::Create(engine::SqliteDb& db, std::string_view openId) {
+std::optional<int32_t> AccountStore::Create(SqlConnection& db, std::string_view openId) {
     const std::optional<int32_t> id = FreeId(db);
     if (!id) return std::nullopt;
     Query q = openId.empty() ? Query(db, "INSERT INTO players (id) VALUES (?1)", *id)
@@ -156,7 +116,7 @@ std::optional<int32_t> AccountStore::Create(engine::SqliteDb& db, std::string_vi
     return id;
 }
 
-bool AccountStore::ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash,
+bool AccountStore::ReadDaily(SqlConnection& db, int32_t playerId, int64_t day, int64_t& cash,
                              int64_t& videos) {
     cash = videos = 0;
     Query q(db, "SELECT cash, videos FROM daily WHERE playerid = ?1 AND day = ?2", playerId, day);
@@ -167,7 +127,7 @@ bool AccountStore::ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day
     return !q.Failed();
 }
 
-bool AccountStore::WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t cash,
+bool AccountStore::WriteDaily(SqlConnection& db, int32_t playerId, int64_t day, int64_t cash,
                               int64_t videos) {
     Query q(db,
             "INSERT INTO daily (playerid, day, cash, videos) VALUES (?1, ?2, ?3, ?4)"
@@ -177,7 +137,7 @@ bool AccountStore::WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t da
     return q.Run();
 }
 
-bool AccountStore::CountLogin(engine::SqliteDb& db, int32_t playerId, int64_t day) {
+bool AccountStore::CountLogin(SqlConnection& db, int32_t playerId, int64_t day) {
     int64_t loginDay = 0, continuous = 0;
     std::optional<int64_t> lastDay;
     {
@@ -199,7 +159,8 @@ bool AccountStore::CountLogin(engine::SqliteDb& db, int32_t playerId, int64_t da
 std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, std::string_view channel,
                                            int64_t day) {
     std::optional<int32_t> id;
-    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+    const bool kept = Run([&](SqlConnection& db) {
+        if (playerId > 0 && !db.Lock(SqlConnection::LockKind::Player, playerId)) return false;
         // An id this store never gave out (another server's, a wiped file) gets a fresh account, made in
         // one statement as it stands after its first login (what CountLogin and the update below would
         // make of it).
@@ -227,12 +188,14 @@ std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, st
 
 std::optional<int32_t> AccountStore::Bind(int32_t playerId, std::string_view openId, int64_t day) {
     std::optional<int32_t> id;
-    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+    const bool kept = Run([&](SqlConnection& db) {
+        // Another change binding the same WeChat account waits on the unique key and then fails.
+        if (playerId > 0 && !db.Lock(SqlConnection::LockKind::Player, playerId)) return false;
         id = OwnerOf(db, openId);
         if (!id && playerId > 0) {
             Query q(db, "UPDATE players SET openid = ?2 WHERE id = ?1 AND openid IS NULL", playerId, openId);
             if (!q.Run()) return false;
-            if (sqlite3_changes(db.Handle()) == 1) id = playerId;
+            if (db.Changes() == 1) id = playerId;
         }
         if (!id) id = Create(db, openId);
         return id && CountLogin(db, *id, day);
@@ -240,9 +203,23 @@ std::optional<int32_t> AccountStore::Bind(int32_t playerId, std::string_view ope
     return kept ? id : std::nullopt;
 }
 
-AccountStore::Result AccountStore::Change(const std::function<Result(engine::SqliteDb&)>& change) {
+bool AccountStore::Run(const AccountStorage::Work& change) {
+    return _storage && _storage->Change(change);
+}
+
+AccountStore::Result AccountStore::Reading(const std::function<Result(SqlConnection&)>& read) {
+    if (!_storage) return Result::Failed;
     Result result = Result::Failed;
-    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+    _storage->Read([&](SqlConnection& db) {
+        result = read(db);
+        return true;
+    });
+    return result;
+}
+
+AccountStore::Result AccountStore::Change(const std::function<Result(SqlConnection&)>& change) {
+    Result result = Result::Failed;
+    const bool kept = Run([&](SqlConnection& db) {
         result = change(db);
         return result == Result::Ok;
     });
@@ -255,7 +232,7 @@ DailyLimits AccountStore::Limits() {
     return _limits;
 }
 
-AccountStore::Result AccountStore::Read(engine::SqliteDb& db, int32_t playerId, Account& account) {
+AccountStore::Result AccountStore::Read(SqlConnection& db, int32_t playerId, Account& account) {
     Query q(db,
             "SELECT id, openid, totalcash, totalpay, maxlevel, videonum, loginday, continuousloginday, "
             "lastversion, "
@@ -276,45 +253,43 @@ AccountStore::Result AccountStore::Read(engine::SqliteDb& db, int32_t playerId, 
 }
 
 AccountStore::Result AccountStore::Find(int32_t playerId, Account& account) {
-    ConnectionPool::Lease lease = _pool.Take();
-    if (!lease) return Result::Failed;
-    engine::SqliteDb& db = lease.Db();
-    return Read(db, playerId, account);
+    return Reading([&](SqlConnection& db) { return Read(db, playerId, account); });
 }
 
 AccountStore::Result AccountStore::TakenTiers(int32_t playerId, std::vector<int32_t>& tierIds) {
-    ConnectionPool::Lease lease = _pool.Take();
-    if (!lease) return Result::Failed;
-    engine::SqliteDb& db = lease.Db();
     tierIds.clear();
-    if (!Exists(db, playerId)) return Result::UnknownPlayer;
-    Query q(db, "SELECT degree FROM withdrawals WHERE playerid = ?1", playerId);
-    while (q.Next()) tierIds.push_back(static_cast<int32_t>(q.Int(0)));
-    return q.Failed() ? Result::Failed : Result::Ok;
+    return Reading([&](SqlConnection& db) {
+        if (!Exists(db, playerId)) return Result::UnknownPlayer;
+        Query q(db, "SELECT degree FROM withdrawals WHERE playerid = ?1", playerId);
+        while (q.Next()) tierIds.push_back(static_cast<int32_t>(q.Int(0)));
+        if (!q.Failed()) return Result::Ok;
+        tierIds.clear();
+        return Result::Failed;
+    });
 }
 
 AccountStore::Result AccountStore::Records(int32_t playerId, std::vector<WithdrawalRecord>& records) {
-    ConnectionPool::Lease lease = _pool.Take();
-    if (!lease) return Result::Failed;
-    engine::SqliteDb& db = lease.Db();
     records.clear();
-    if (!Exists(db, playerId)) return Result::UnknownPlayer;
-    // Newest first: the record dialog lists them in the order received.
-    Query q(
-        db,
-        "SELECT degree, cash, inserttime, status, type FROM withdrawals WHERE playerid = ?1 ORDER BY id DESC",
-        playerId);
-    while (q.Next())
-        records.push_back(
-            {static_cast<int32_t>(q.Int(0)), q.Int(1), q.Text(2), static_cast<int32_t>(q.Int(3)), q.Text(4)});
-    return q.Failed() ? Result::Failed : Result::Ok;
+    return Reading([&](SqlConnection& db) {
+        if (!Exists(db, playerId)) return Result::UnknownPlayer;
+        // Newest first: the record dialog lists them in the order received.
+        Query q(db,
+                "SELECT degree, cash, inserttime, status, type FROM withdrawals WHERE playerid = ?1 ORDER BY id "
+                "DESC",
+                playerId);
+        while (q.Next())
+            records.push_back({static_cast<int32_t>(q.Int(0)), q.Int(1), q.Text(2),
+                               static_cast<int32_t>(q.Int(3)), q.Text(4)});
+        return q.Failed() ? Result::Failed : Result::Ok;
+    });
 }
 
 AccountStore::Result AccountStore::Upload(int32_t playerId,
                                           const std::vector<std::pair<std::string, int64_t>>& values,
                                           bool add, int64_t day) {
     const DailyLimits limits = Limits();
-    return Change([&](engine::SqliteDb& db) {
+    return Change([&](SqlConnection& db) {
+        if (!db.Lock(SqlConnection::LockKind::Player, playerId)) return Result::Failed;
         Account account;
         if (const Result r = Read(db, playerId, account); r != Result::Ok) return r;
         int64_t grownToday = 0, videosToday = 0;
@@ -345,12 +320,13 @@ AccountStore::Result AccountStore::Upload(int32_t playerId,
 
 AccountStore::Result AccountStore::AddVideo(int32_t playerId, int64_t day) {
     const DailyLimits limits = Limits();
-    return Change([&](engine::SqliteDb& db) {
+    return Change([&](SqlConnection& db) {
+        if (!db.Lock(SqlConnection::LockKind::Player, playerId)) return Result::Failed;
         if (!Exists(db, playerId)) return Result::UnknownPlayer;
         int64_t grownToday = 0, videosToday = 0;
         if (!ReadDaily(db, playerId, day, grownToday, videosToday)) return Result::Failed;
         if (videosToday >= limits.videos) return Result::OverDailyLimit;
-        Query q(db, "UPDATE players SET videonum = MIN(videonum + 1, ?2) WHERE id = ?1", playerId, kInt32Max);
+        Query q(db, "UPDATE players SET videonum = CASE WHEN videonum < ?2 THEN videonum + 1 ELSE ?2 END WHERE id = ?1", playerId, kInt32Max);
         if (!q.Run() || !WriteDaily(db, playerId, day, grownToday, videosToday + 1)) return Result::Failed;
         return Result::Ok;
     });
@@ -359,7 +335,12 @@ AccountStore::Result AccountStore::AddVideo(int32_t playerId, int64_t day) {
 AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::string_view openId,
                                                      const WithdrawTier& tier, std::string_view insertTime) {
     WithdrawOutcome out;
-    const bool kept = _changes.Run([&](engine::SqliteDb& db) {
+    const bool kept = Run([&](SqlConnection& db) {
+        // The tier first, then the player, in every change that takes both: the tier's budget is shared by
+        // all players, the balance and the taken tiers are the player's.
+        if (!db.Lock(SqlConnection::LockKind::Tier, tier.id) ||
+            !db.Lock(SqlConnection::LockKind::Player, playerId))
+            return false;
         Account account;
         if (out.result = Read(db, playerId, account); out.result != Result::Ok) return false;
         out.result = Result::Refused;
@@ -397,12 +378,11 @@ AccountStore::WithdrawOutcome AccountStore::Withdraw(int32_t playerId, std::stri
             if (!pay.Run()) return false;
             Query record(db,
                          "INSERT INTO withdrawals (playerid, degree, cash, type, inserttime) VALUES (?1, ?2, "
-                         "?3, ?4, ?5)",
+                         "?3, ?4, ?5) RETURNING id",
                          playerId, tier.id, tier.cash, std::string_view("cash"), insertTime);
-            if (!record.Run()) return false;
+            if (!record.Next()) return false;
             char order[24];
-            std::snprintf(order, sizeof order, "W%010lld",
-                          static_cast<long long>(sqlite3_last_insert_rowid(db.Handle())));
+            std::snprintf(order, sizeof order, "W%010lld", static_cast<long long>(record.Int(0)));
             out.orderId = order;
             out.balance -= tier.cash;
         }

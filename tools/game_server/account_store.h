@@ -1,12 +1,13 @@
 #pragma once
-// The players' accounts and withdrawals in one SQLite file (WAL), safe to call from the server's worker
-// threads at once. Changes run one after another on one writer connection (see ChangeQueue), each all
-// or nothing, so a withdrawal's check and its payment cannot interleave with any other change (of that
-// player or another), and a change returns once it is committed; reads take no lock and run at once on
-// connections of their own, each seeing the changes committed before it began.
+// The players' accounts and withdrawals, safe to call from the server's worker threads at once, in SQLite
+// (one file, one machine) or PostgreSQL (one database several server processes share); see
+// AccountStorage. Every change is all or nothing and returns once it is committed; a change that reads
+// what it then writes locks the player (and a withdrawal the tier) first, so a withdrawal's check and its
+// payment cannot interleave with another change of that player or that tier, in this process or another.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,9 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/storage/sqlite_db.h"
-#include "tools/game_server/change_queue.h"
-#include "tools/game_server/connection_pool.h"
+#include "tools/game_server/account_storage.h"
 #include "tools/game_server/daily_limits.h"
 #include "tools/game_server/withdraw_check.h"
 #include "tools/game_server/withdraw_tiers.h"
@@ -51,9 +50,9 @@ public:
     // upload can claim.
     static constexpr int64_t MAX_BALANCE = 1'000'000;
 
-    // Opens or creates the file (":memory:" for a store that lives with the object). False (logged) on
-    // failure.
-    bool Open(const std::string& path);
+    // Opens or creates the database: a postgresql:// URL, else a SQLite file (":memory:" for a store that
+    // lives with the object); its schema is brought up to date. False (logged) on failure.
+    bool Open(const std::string& address);
     // Bounds of each player's balance growth and video count per day; none until set. Call before serving.
     void SetDailyLimits(const DailyLimits& limits) {
         std::lock_guard lock(_limitsMutex);
@@ -94,25 +93,27 @@ public:
                              std::string_view insertTime);
 
 private:
-    static bool Exists(engine::SqliteDb& db, int32_t playerId);
-    static std::optional<int32_t> OwnerOf(engine::SqliteDb& db, std::string_view openId);
+    static bool Exists(SqlConnection& db, int32_t playerId);
+    static std::optional<int32_t> OwnerOf(SqlConnection& db, std::string_view openId);
     // An id no account has yet, drawn at random.
-    static std::optional<int32_t> FreeId(engine::SqliteDb& db);
-    static std::optional<int32_t> Create(engine::SqliteDb& db, std::string_view openId);
-    static bool CountLogin(engine::SqliteDb& db, int32_t playerId, int64_t day);
-    static Result Read(engine::SqliteDb& db, int32_t playerId, Account& account);
+    static std::optional<int32_t> FreeId(SqlConnection& db);
+    static std::optional<int32_t> Create(SqlConnection& db, std::string_view openId);
+    static bool CountLogin(SqlConnection& db, int32_t playerId, int64_t day);
+    static Result Read(SqlConnection& db, int32_t playerId, Account& account);
 
     // Today's balance growth and videos of the player (zero on a day not seen yet); false when storage fails.
-    static bool ReadDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t& cash,
-                          int64_t& videos);
-    static bool WriteDaily(engine::SqliteDb& db, int32_t playerId, int64_t day, int64_t cash, int64_t videos);
+    static bool ReadDaily(SqlConnection& db, int32_t playerId, int64_t day, int64_t& cash, int64_t& videos);
+    static bool WriteDaily(SqlConnection& db, int32_t playerId, int64_t day, int64_t cash, int64_t videos);
 
-    // Runs a change through _changes; a result other than Ok undoes it.
-    Result Change(const std::function<Result(engine::SqliteDb&)>& change);
+    // Runs a change in the storage; false when it was undone or there is no storage.
+    bool Run(const AccountStorage::Work& change);
+    // Runs a change in the storage; a result other than Ok undoes it.
+    Result Change(const std::function<Result(SqlConnection&)>& change);
+    // Runs a read; Failed when there was no connection to run it on.
+    Result Reading(const std::function<Result(SqlConnection&)>& read);
     DailyLimits Limits();
 
-    ConnectionPool _pool;
-    ChangeQueue _changes{_pool};  // after _pool: it stops before the pool closes
+    std::unique_ptr<AccountStorage> _storage;
     std::mutex _limitsMutex;
     DailyLimits _limits;
 };

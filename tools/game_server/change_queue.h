@@ -4,25 +4,29 @@
 // one that fails is undone alone, and one COMMIT writes them all. Many requests then cost one commit and
 // write a page they share once, and callers wait their turn in order instead of in a crowd on a lock. A
 // caller returns once its batch is committed (or is not), so an answer never tells of a change that
-// could still be lost to a failed commit.
+// could still be lost to a failed commit. The callers of a batch are woken as a tree, each waking two more,
+// so the writer wakes only the first.
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <semaphore>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "tools/game_server/connection_pool.h"
 
 class ChangeQueue {
 public:
     // Does its work on the writer's open transaction; true keeps it, false undoes it.
-    using Change = std::function<bool(engine::SqliteDb&)>;
+    using Change = std::function<bool(SqliteConnection&)>;
 
     // Changes in one transaction at most, so the first of a long queue is not kept waiting long.
-    static constexpr std::size_t MAX_BATCH = 64;
+    static constexpr std::size_t MAX_BATCH = 256;
 
     explicit ChangeQueue(ConnectionPool& pool);
     ~ChangeQueue();
@@ -38,10 +42,14 @@ private:
         const Change* change;
         bool kept = false;
         std::binary_semaphore done{0};
+        // Its batch and its place in it, set before done is released.
+        std::shared_ptr<const std::vector<Pending*>> batch;
+        size_t index = 0;
     };
 
     void Work();
-    void RunBatch(std::deque<Pending*>& batch);
+    void RunBatch(std::vector<Pending*>& batch);
+    static bool Run(engine::SqliteDb& db, std::string_view sql);
 
     ConnectionPool& _pool;
     std::mutex _mutex;

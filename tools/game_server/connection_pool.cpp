@@ -65,8 +65,8 @@ ConnectionPool::Lease ConnectionPool::TakeWriter() {
     return Lease(this, std::move(_writer), true);
 }
 
-std::unique_ptr<engine::SqliteDb> ConnectionPool::Connect(const std::string& path, const std::string& each) {
-    auto db = std::make_unique<engine::SqliteDb>();
+std::unique_ptr<SqliteConnection> ConnectionPool::Connect(const std::string& path, const std::string& each) {
+    auto db = std::make_unique<SqliteConnection>();
     if (!db->Open(path) || !db->Exec(each)) return nullptr;
     return db;
 }
@@ -82,7 +82,15 @@ int ConnectionPool::OnCommit(void* pool, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
-void ConnectionPool::Give(std::unique_ptr<engine::SqliteDb> db, bool writer) {
+void ConnectionPool::Give(std::unique_ptr<SqliteConnection> db, bool writer) {
+    // The log's last pages, copied by the writer between its transactions: no other change can add to
+    // the log meanwhile, so the copy reaches its end and the next commit begins the log again.
+    if (writer && !_single && _tailWanted.exchange(false)) {
+        const int code =
+            sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (code != SQLITE_OK && code != SQLITE_BUSY)
+            engine::Log::Error(std::string("sqlite: checkpoint failed: ") + sqlite3_errstr(code));
+    }
     {
         std::lock_guard lock(_mutex);
         if (writer)
@@ -94,16 +102,27 @@ void ConnectionPool::Give(std::unique_ptr<engine::SqliteDb> db, bool writer) {
     if (writer) _returned.notify_one();
 }
 
-void ConnectionPool::Checkpoints(std::unique_ptr<engine::SqliteDb> db) {
+void ConnectionPool::Checkpoints(std::unique_ptr<SqliteConnection> db) {
     std::unique_lock lock(_mutex);
     for (;;) {
         _checkpoint.wait(lock, [this] { return _walGrown || _stopping; });
         if (_stopping) return;
         _walGrown = false;
         lock.unlock();
-        // PASSIVE waits for no reader and no writer; what it cannot copy yet is copied next time.
-        const int code =
-            sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // The log starts over only when a commit finds it copied to the end, which a writer that never
+        // pauses keeps from happening: it grew by gigabytes under a stream of new accounts, and every
+        // page of it was copied again and again. So passive passes (waiting for no one) copy the bulk
+        // while changes go on, and once little is left the writer copies the rest (see Give).
+        int code = SQLITE_OK;
+        for (int pass = 0; pass < MAX_PASSIVE_PASSES; ++pass) {
+            int logged = 0, copied = 0;
+            code = sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+            if (code != SQLITE_OK) break;
+            if (logged - copied <= TAIL_PAGES) {
+                _tailWanted = true;
+                break;
+            }
+        }
         if (code != SQLITE_OK && code != SQLITE_BUSY)
             engine::Log::Error(std::string("sqlite: checkpoint failed: ") + sqlite3_errstr(code));
         lock.lock();

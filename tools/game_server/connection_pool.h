@@ -6,11 +6,13 @@
 // lent out and kept for the next caller.
 //
 // Commits never checkpoint: a thread of the pool's own copies the WAL back into the file once it has
-// grown by CHECKPOINT_PAGES, so the fsyncs of a checkpoint hold up no request.
+// grown by CHECKPOINT_PAGES, so the fsyncs of a checkpoint hold up no request but for the moment its
+// last few pages take on the writer (see Checkpoints).
 //
 // An in-memory database is private to its connection, so ":memory:" has exactly one, both writer and
 // reader, and callers take turns on it.
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,11 +20,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/storage/sqlite_db.h"
+#include "tools/game_server/sqlite_connection.h"
 
 class ConnectionPool {
 public:
-    static constexpr int CHECKPOINT_PAGES = 1000;
+    static constexpr int CHECKPOINT_PAGES = 4096;
+    // Pages of the log a checkpoint leaves to the writer, which copies them between two transactions.
+    static constexpr int TAIL_PAGES = 256;
+    static constexpr int MAX_PASSIVE_PASSES = 8;
 
     // A lent connection, back in the pool when the lease goes. Empty when no connection could be opened.
     class Lease {
@@ -34,15 +39,15 @@ public:
         ~Lease();
 
         explicit operator bool() const { return _db != nullptr; }
-        engine::SqliteDb& Db() { return *_db; }
+        SqliteConnection& Db() { return *_db; }
 
     private:
         friend class ConnectionPool;
-        Lease(ConnectionPool* pool, std::unique_ptr<engine::SqliteDb> db, bool writer)
+        Lease(ConnectionPool* pool, std::unique_ptr<SqliteConnection> db, bool writer)
             : _pool(pool), _db(std::move(db)), _writer(writer) {}
 
         ConnectionPool* _pool;
-        std::unique_ptr<engine::SqliteDb> _db;
+        std::unique_ptr<SqliteConnection> _db;
         bool _writer;
     };
 
@@ -60,10 +65,10 @@ public:
     Lease TakeWriter();
 
 private:
-    static std::unique_ptr<engine::SqliteDb> Connect(const std::string& path, const std::string& each);
+    static std::unique_ptr<SqliteConnection> Connect(const std::string& path, const std::string& each);
     static int OnCommit(void* pool, struct sqlite3* db, const char* name, int pages);
-    void Give(std::unique_ptr<engine::SqliteDb> db, bool writer);
-    void Checkpoints(std::unique_ptr<engine::SqliteDb> db);
+    void Give(std::unique_ptr<SqliteConnection> db, bool writer);
+    void Checkpoints(std::unique_ptr<SqliteConnection> db);
 
     std::mutex _mutex;
     std::condition_variable _returned;
@@ -73,8 +78,9 @@ private:
     bool _open = false;
     bool _single = false;
     bool _walGrown = false;
+    std::atomic<bool> _tailWanted{false};
     bool _stopping = false;
-    std::unique_ptr<engine::SqliteDb> _writer;  // while not lent out
-    std::vector<std::unique_ptr<engine::SqliteDb>> _idle;
+    std::unique_ptr<SqliteConnection> _writer;  // while not lent out
+    std::vector<std::unique_ptr<SqliteConnection>> _idle;
     std::thread _checkpointer;
 };

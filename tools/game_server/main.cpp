@@ -1,4 +1,4 @@
-// The game's reference server: accounts in SQLite, withdrawal tiers from a JSON file, the game's
+// The game's reference server: accounts in SQLite or PostgreSQL, withdrawal tiers from a JSON file, the game's
 // own scrambling and keys. Loopback only unless --host says otherwise.
 
 #include <pthread.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/game_server/account_store.h"
+#include "tools/game_server/database_url.h"
 #include "tools/game_server/game_server.h"
 #include "tools/game_server/request_dispatcher.h"
 #include "tools/game_server/request_log.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
 
     AccountStore store;
     if (!store.Open(options->db)) {
-        std::fprintf(stderr, "game_server: cannot open the database %s\n", options->db.c_str());
+        std::fprintf(stderr, "game_server: cannot open the database %s\n",
+                     DatabaseUrl::Redacted(options->db).c_str());
         return 1;
     }
     store.SetDailyLimits(options->Limits());
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     std::printf("listening on %s:%d\n", options->host.c_str(), port);
     std::fflush(stdout);
     std::fprintf(stderr, "game_server: %zu withdrawal tiers from %s, accounts in %s\n", tiers->List().size(),
-                 options->TiersPath().c_str(), options->db.c_str());
+                 options->TiersPath().c_str(), DatabaseUrl::Redacted(options->db).c_str());
 
     std::atomic<bool> signalled{false};
     std::thread waiter([&] {

@@ -15,7 +15,7 @@ struct ServerOptions {
 
     std::string host = "127.0.0.1";
     std::optional<int> port;  // none: the port of the configured address, else DEFAULT_PORT
-    std::string db = "game_server.db";
+    std::string db = "game_server.db";  // a SQLite path or a postgresql:// URL
     std::string tiers;   // empty: the default tier file of the source tree
     std::string config;  // empty: assets/config/ConstantSetting.json of the source tree
     std::optional<int32_t> encryptKey;

@@ -1,0 +1,69 @@
+#include "tools/game_server/sqlite_storage.h"
+
+#include <string_view>
+#include <vector>
+
+#include "tools/game_server/schema_migrations.h"
+
+namespace {
+
+// The schema, one step per version: step i takes a database from version i to i + 1. A step, once
+// shipped, stays as it is; a change of the schema is a new step.
+const std::vector<std::string_view> kSteps = {
+    // 1: the accounts, their withdrawals and today's counters (the tables of the first server, so a
+    // database from before versions takes this step as a no-op).
+    R"sql(
+CREATE TABLE IF NOT EXISTS players (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  openid TEXT UNIQUE,
+  totalcash INTEGER NOT NULL DEFAULT 0,
+  totalpay INTEGER NOT NULL DEFAULT 0,
+  maxlevel INTEGER NOT NULL DEFAULT 0,
+  videonum INTEGER NOT NULL DEFAULT 0,
+  loginday INTEGER NOT NULL DEFAULT 0,
+  continuousloginday INTEGER NOT NULL DEFAULT 0,
+  lastday INTEGER,
+  lastversion INTEGER NOT NULL DEFAULT 0,
+  channel TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS withdrawals (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  playerid INTEGER NOT NULL REFERENCES players(id),
+  degree INTEGER NOT NULL,
+  cash INTEGER NOT NULL,
+  type TEXT NOT NULL,
+  status INTEGER NOT NULL DEFAULT 0,
+  inserttime TEXT NOT NULL,
+  UNIQUE (playerid, degree)
+);
+CREATE TABLE IF NOT EXISTS daily (
+  playerid INTEGER PRIMARY KEY REFERENCES players(id),
+  day INTEGER NOT NULL,
+  cash INTEGER NOT NULL DEFAULT 0,
+  videos INTEGER NOT NULL DEFAULT 0
+);
+)sql",
+};
+
+}  // namespace
+
+bool SqliteStorage::Open(const std::string& path) {
+    // WAL with NORMAL sync: a crash loses at most the last answers, never leaves a torn account. The busy
+    // time-out only covers another process on the file and the pool's checkpoints; this one's changes
+    // run one at a time on the pool's writer.
+    // Readers keep a small page cache: any commit empties it at their next read. The writer's own commits
+    // leave its cache as it is, so it keeps the accounts' pages.
+    return _pool.Open(path, "PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;",
+                      "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;"
+                      " PRAGMA cache_size=-512;") &&
+           SchemaMigrations::Apply(*this, kSteps);
+}
+
+bool SqliteStorage::Change(const Work& change) {
+    return _changes.Run([&change](SqliteConnection& db) { return change(db); });
+}
+
+bool SqliteStorage::Read(const Work& read) {
+    ConnectionPool::Lease lease = _pool.Take();
+    return lease && read(lease.Db());
+}
