@@ -216,10 +216,12 @@ std::optional<Json> SaveStore::Load(std::string_view key) {
     return value;
 }
 
-bool SaveStore::Save(std::string_view key, const Json& value) {
-    std::string text = DumpJson(value);
+bool SaveStore::Save(std::string_view key, const Json& value) { return SaveText(key, DumpJson(value)); }
+
+bool SaveStore::SaveText(std::string_view key, std::string_view text) {
     // A record saved again as it is already stored (the profile after most drops) is not written twice.
-    if (const auto it = _written.find(key); it != _written.end() && it->second == text && _db.IsOpen()) return true;
+    auto written = _written.find(key);
+    if (written != _written.end() && written->second == text && _db.IsOpen()) return true;
     const std::int64_t now = NowMs();
     const bool saved = Execute(
         SAVE_SQL,
@@ -230,7 +232,12 @@ bool SaveStore::Save(std::string_view key, const Json& value) {
         _written.erase(std::string(key));
         return false;
     }
-    _written.insert_or_assign(std::string(key), std::move(text));
+    // Execute may have started a fresh file, which forgets what was written: look the key up again.
+    written = _written.find(key);
+    if (written == _written.end())
+        _written.emplace(std::string(key), std::string(text));
+    else
+        written->second.assign(text);  // into the room the last text left
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     std::optional<std::string> LoadRaw(std::string_view key);
     // Replaces the record under key in one transaction; true once it is committed.
     bool Save(std::string_view key, const Json& value);
+    // The same for a record already written as JSON text (by a writer of our own, so it is stored as it is).
+    bool SaveText(std::string_view key, std::string_view text);
     // True when key is absent afterwards, also when it never existed.
     bool Delete(std::string_view key);
     // Every record key, in byte order; empty on failure.
