@@ -6,9 +6,17 @@
 
 namespace VexFramework {
 
+void CameraScaledCanvas::Awake() {
+    _canvas = GetComponent<engine::Canvas>();
+    _scaler = GetComponent<engine::CanvasScaler>();
+    Apply();
+}
+
 void CameraScaledCanvas::Apply() {
-    auto* canvas = GetComponent<engine::Canvas>();
-    auto* scaler = GetComponent<engine::CanvasScaler>();
+    if (!_canvas) _canvas = GetComponent<engine::Canvas>();
+    if (!_scaler) _scaler = GetComponent<engine::CanvasScaler>();
+    engine::Canvas* canvas = _canvas.Get();
+    engine::CanvasScaler* scaler = _scaler.Get();
     const engine::Camera* camera = canvas ? canvas->worldCamera.Get() : nullptr;
     if (!scaler || !camera || camera->orthographicSize <= 0) return;
     const float pixelsPerUnit = engine::Camera::ScreenSize().y / (2 * camera->orthographicSize);

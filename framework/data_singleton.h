@@ -55,9 +55,8 @@ public:
     }
     // `record` goes to the store under the key as it is (no OnPreSave); the one in memory is untouched.
     void SaveRecord(D& record) {
-        RecordArchive writer;
-        record.Visit(writer);
-        if (!engine::Application::Store().Save(Key(), writer.Result()))
+        RecordArchive::WriteText(record, _savedText);
+        if (!engine::Application::Store().SaveText(Key(), _savedText))
             engine::Log::Error("data: " + Key() + " could not be saved");
     }
     // Deletes the stored record; the record in memory stays as it is.
@@ -82,6 +81,9 @@ public:
     void OnApplicationQuit() override { SaveOrClear(); }
 
 private:
+    // The text of the last save, kept so that the next one writes into room already there.
+    std::string _savedText;
+
     void SaveOrClear() { isClearAll ? Clear() : Save(); }
 
     void Load() {

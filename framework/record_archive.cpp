@@ -1,6 +1,7 @@
 #include "framework/record_archive.h"
 #include "engine/core/json.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -15,7 +16,9 @@ RecordArchive::RecordArchive(const Json& source, std::string where, std::shared_
     : _source(&source), _where(std::move(where)), _problems(std::move(problems)) {}
 
 // A writer notes no problems: it has none to note, and makes no list for them.
-RecordArchive::RecordArchive() = default;
+RecordArchive::RecordArchive() : _out(Json::object()) {}
+
+RecordArchive::RecordArchive(std::string& text, TextPlace place) : _text(&text), _place(place) {}
 
 const std::vector<std::string>& RecordArchive::Problems() const {
     static const std::vector<std::string> none;
@@ -30,6 +33,35 @@ void RecordArchive::Put(const char* name, Json value) {
     auto& fields = _out.get_ref<Json::object_t&>();
     if (fields.empty()) fields.reserve(USUAL_FIELDS);
     fields.emplace_back(name, std::move(value));
+}
+
+void RecordArchive::Field(const char* name) {
+    if (!_firstText) _text->push_back(',');
+    _firstText = false;
+    if (_place == TextPlace::Elements) return;
+    AppendString(*_text, name);
+    _text->push_back(':');
+}
+
+void RecordArchive::AppendString(std::string& out, std::string_view s) {
+    // Plain text (printable ASCII but the quote and the backslash) stands as it is; anything else is left
+    // to the JSON writer, whose escapes and handling of broken UTF-8 the stored text must keep.
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
+            out += engine::DumpJson(Json(std::string(s)));
+            return;
+        }
+    }
+    out.push_back('"');
+    out.append(s);
+    out.push_back('"');
+}
+
+void RecordArchive::AppendInt(int64_t v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    _text->append(digits, end);
 }
 
 const Json* RecordArchive::Find(const char* name) const {
@@ -61,6 +93,11 @@ bool RecordArchive::ReadInt(const Json& value, int32_t& out) {
 }
 
 void RecordArchive::operator()(const char* name, bool& v) {
+    if (_text) {
+        Field(name);
+        _text->append(v ? "true" : "false");
+        return;
+    }
     if (!IsReading()) {
         Put(name, v);
         return;
@@ -74,6 +111,11 @@ void RecordArchive::operator()(const char* name, bool& v) {
 void RecordArchive::operator()(const char* name, int32_t& v) { (*this)(name, v, INT32_MIN, INT32_MAX); }
 
 void RecordArchive::operator()(const char* name, int32_t& v, int32_t lo, int32_t hi) {
+    if (_text) {
+        Field(name);
+        AppendInt(v);
+        return;
+    }
     if (!IsReading()) {
         Put(name, v);
         return;
@@ -92,6 +134,11 @@ void RecordArchive::operator()(const char* name, int32_t& v, int32_t lo, int32_t
 
 void RecordArchive::operator()(const char* name, uint8_t& v) {
     int32_t wide = v;
+    if (_text) {
+        Field(name);
+        AppendInt(wide);
+        return;
+    }
     if (!IsReading()) {
         Put(name, wide);
         return;
@@ -103,6 +150,11 @@ void RecordArchive::operator()(const char* name, uint8_t& v) {
 }
 
 void RecordArchive::operator()(const char* name, int64_t& v) {
+    if (_text) {
+        Field(name);
+        AppendInt(v);
+        return;
+    }
     if (!IsReading()) {
         Put(name, v);
         return;
@@ -115,6 +167,11 @@ void RecordArchive::operator()(const char* name, int64_t& v) {
 }
 
 void RecordArchive::operator()(const char* name, double& v) {
+    if (_text) {
+        Field(name);
+        *_text += engine::DumpJson(std::isfinite(v) ? Json(v) : Json(0.0));
+        return;
+    }
     if (!IsReading()) {
         Put(name, std::isfinite(v) ? Json(v) : Json(0.0));
         return;
@@ -132,6 +189,11 @@ void RecordArchive::operator()(const char* name, float& v) {
 }
 
 void RecordArchive::operator()(const char* name, std::string& v) {
+    if (_text) {
+        Field(name);
+        AppendString(*_text, v);
+        return;
+    }
     if (!IsReading()) {
         Put(name, v);
         return;
@@ -143,6 +205,11 @@ void RecordArchive::operator()(const char* name, std::string& v) {
 }
 
 void RecordArchive::operator()(const char* name, DateTime& v) {
+    if (_text) {
+        Field(name);
+        AppendString(*_text, v.ToString());
+        return;
+    }
     if (!IsReading()) {
         Put(name, v.ToString());
         return;

@@ -6,12 +6,16 @@
 // Writing gives a JSON object with the fields in that order. Reading takes each field that is there
 // and of the right type; a missing field keeps its default (an older record), a field of the wrong
 // type keeps its default and is noted in Problems(), so one bad field never loses the others.
+//
+// WriteText gives the record's JSON text at once, exactly as DumpJson writes the writer's Result(),
+// without building the JSON value on the way (the saves use it: a record is saved after every drop).
 
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -29,10 +33,21 @@ class RecordArchive {
 public:
     // A reader over `source`; `where` names the record in problem notes.
     RecordArchive(const engine::Json& source, std::string where);
-    // A writer.
+    // A writer of a JSON value.
     RecordArchive();
+    // The record's JSON text into `text`, which is emptied first (its room is kept, so a buffer kept for
+    // the next save is not grown again).
+    template <ArchiveRecord R>
+    static void WriteText(R& record, std::string& text) {
+        text.clear();
+        text.push_back('{');
+        RecordArchive writer(text, TextPlace::Fields);
+        record.Visit(writer);
+        text.push_back('}');
+    }
 
     bool IsReading() const { return _source != nullptr; }
+    // What a writer of JSON values has written (null in a reader and a text writer, whose result is its text).
     const engine::Json& Result() const { return _out; }
     const std::vector<std::string>& Problems() const;
 
@@ -89,6 +104,14 @@ public:
 
     template <ArchiveRecord R>
     void operator()(const char* name, R& record) {
+        if (_text) {
+            Field(name);
+            _text->push_back('{');
+            RecordArchive child(*_text, TextPlace::Fields);
+            record.Visit(child);
+            _text->push_back('}');
+            return;
+        }
         if (!IsReading()) {
             RecordArchive child;
             record.Visit(child);
@@ -104,6 +127,14 @@ public:
 
     template <class V>
     void operator()(const char* name, std::vector<V>& list) {
+        if (_text) {
+            Field(name);
+            _text->push_back('[');
+            RecordArchive elements(*_text, TextPlace::Elements);
+            for (V& item : list) elements("", item);
+            _text->push_back(']');
+            return;
+        }
         if (!IsReading()) {
             engine::Json array = engine::Json::array();
             for (V& item : list) array.push_back(WriteValue(item));
@@ -118,6 +149,21 @@ public:
     // A map from text keys to values, stored as an object in key order.
     template <class V>
     void operator()(const char* name, std::map<std::string, V>& map) {
+        if (_text) {
+            Field(name);
+            _text->push_back('{');
+            bool first = true;
+            for (auto& [key, item] : map) {
+                if (!first) _text->push_back(',');
+                first = false;
+                AppendString(*_text, key);
+                _text->push_back(':');
+                RecordArchive value(*_text, TextPlace::Elements);
+                value("", item);
+            }
+            _text->push_back('}');
+            return;
+        }
         if (!IsReading()) {
             engine::Json object = engine::Json::object();
             for (auto& [key, item] : map) object[key] = WriteValue(item);
@@ -139,7 +185,16 @@ public:
     static bool ReadInt(const engine::Json& value, int32_t& out);
 
 private:
+    // Where a text writer writes: the fields of an object (each with its name) or the elements of a list.
+    enum class TextPlace { Fields, Elements };
+
     RecordArchive(const engine::Json& source, std::string where, std::shared_ptr<std::vector<std::string>> problems);
+    RecordArchive(std::string& text, TextPlace place);
+    // Text writing: the separator and, among fields, the name of the value that follows.
+    void Field(const char* name);
+    // `s` as a JSON string, as DumpJson writes it.
+    static void AppendString(std::string& out, std::string_view s);
+    void AppendInt(int64_t v);
     const engine::Json* Find(const char* name) const;
     // Writing: appends the field (a record visits each field once).
     void Put(const char* name, engine::Json value);
@@ -180,7 +235,10 @@ private:
     }
 
     const engine::Json* _source = nullptr;
-    engine::Json _out = engine::Json::object();
+    engine::Json _out;  // an object in a writer of JSON values; null (nothing allocated) in the others
+    std::string* _text = nullptr;
+    TextPlace _place = TextPlace::Fields;
+    bool _firstText = true;
     std::string _where;
     std::shared_ptr<std::vector<std::string>> _problems;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -282,6 +283,10 @@ void GameField::OnGroupDrag(BlockGroup* group) {
 }
 
 void GameField::OnGroupPut(BlockGroup* group) {
+    // What a drop changes in the profile (its points, the best score) and the saved game is committed
+    // together at the end: a process killed on the way resumes the board before the drop with the profile
+    // before it, never the one without the other.
+    engine::SaveStore::Batch saves(engine::Application::Store());
     if (GameSaveData* save = SaveData()) save->step = engine::SaturatingAdd(save->step, 1);
     if (InterstitialCadence* ads = cadence.Get()) ads->OnPut();
     _blockCrushes = BlockCrush();

@@ -1,6 +1,10 @@
 #include "engine/audio/audio_clip.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer_api.h"
@@ -8,11 +12,80 @@
 #include "engine/core/resources.h"
 
 namespace engine {
-
 namespace {
 
 // Only reached once the device is open, which needs the mixer.
 const MixerApi& Mix() { return *MixerApi::Get(); }
+
+// The clips are 16-bit mono PCM at the mixer's rate, and the mixer plays 16-bit stereo. Its loader takes such a
+// clip through floats in a buffer four times its size; here the samples are read straight into the back half of
+// the stereo buffer and each is doubled forwards into place, the same sound (the float round trip moves a loud
+// sample by a last bit at most) at a fraction of the cost, which counts because a clip decodes on its first
+// play, in the middle of a frame. Anything else, a file that is not quite such a WAV included, gives nullptr and
+// goes to the mixer's loader, which also says what is wrong with a file.
+uint32_t LittleEndian(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+Mix_Chunk* LoadMonoAsStereo(const std::string& path) {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!Mix().QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16LSB || AUDIO_S16SYS != AUDIO_S16LSB ||
+        channels != 2)
+        return nullptr;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return nullptr;
+    unsigned char riff[12];
+    if (std::fread(riff, 1, sizeof riff, file.get()) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return nullptr;
+    bool monoPcm16 = false;
+    // Chunks up to the samples; a file of more than a handful before them is not one of ours.
+    for (int chunks = 0; chunks < 16; ++chunks) {
+        unsigned char header[8];
+        if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return nullptr;
+        const uint32_t size = LittleEndian(header + 4, 4);
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (size < sizeof fmt || std::fread(fmt, 1, sizeof fmt, file.get()) != sizeof fmt) return nullptr;
+            monoPcm16 = LittleEndian(fmt, 2) == 1 && LittleEndian(fmt + 2, 2) == 1 &&
+                        LittleEndian(fmt + 4, 4) == static_cast<uint32_t>(frequency) && LittleEndian(fmt + 12, 2) == 2 &&
+                        LittleEndian(fmt + 14, 2) == 16;
+            if (std::fseek(file.get(), static_cast<long>(size - sizeof fmt + (size & 1)), SEEK_CUR) != 0) return nullptr;
+            continue;
+        }
+        if (std::memcmp(header, "data", 4) != 0) {
+            if (std::fseek(file.get(), static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) return nullptr;
+            continue;
+        }
+        const size_t count = size / sizeof(Sint16);
+        if (!monoPcm16 || count == 0 || size > UINT32_MAX / 2) return nullptr;
+        auto* stereo = static_cast<Sint16*>(SDL_malloc(count * 2 * sizeof(Sint16)));
+        if (!stereo) return nullptr;
+        // A data chunk longer than the file is left to the mixer's loader and its rules for cut files.
+        if (std::fread(stereo + count, sizeof(Sint16), count, file.get()) != count) {
+            SDL_free(stereo);
+            return nullptr;
+        }
+        // Forwards: frame i is written at 2i and 2i + 1, never past the sample count + i still to be read.
+        for (size_t i = 0; i < count; ++i) {
+            const Sint16 v = stereo[count + i];
+            stereo[2 * i] = v;
+            stereo[2 * i + 1] = v;
+        }
+        Mix_Chunk* chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo), static_cast<Uint32>(count * 2 * sizeof(Sint16)));
+        if (!chunk) {
+            SDL_free(stereo);
+            return nullptr;
+        }
+        chunk->allocated = 1;  // Mix_FreeChunk frees the samples with it
+        return chunk;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -35,7 +108,8 @@ void AudioClip::Detach() {
 
 Mix_Chunk* AudioClip::Chunk() const {
     if (_chunk || _undecodable || !_system || !_system->HasDevice()) return _chunk;
-    _chunk = Mix().LoadWAV(_path.c_str());
+    _chunk = LoadMonoAsStereo(_path);
+    if (!_chunk) _chunk = Mix().LoadWAV(_path.c_str());
     if (!_chunk) {
         _undecodable = true;
         Log::Warning("audio: cannot decode " + _path + ": " + Mix_GetError());

@@ -27,6 +27,8 @@ namespace engine {
     X(PlayChannel, Mix_PlayChannel)         \
     X(LoadMUSType_RW, Mix_LoadMUSType_RW)   \
     X(LoadWAV, Mix_LoadWAV)                 \
+    X(QuerySpec, Mix_QuerySpec)             \
+    X(QuickLoad_RAW, Mix_QuickLoad_RAW)     \
     X(FreeChunk, Mix_FreeChunk)             \
     X(FreeMusic, Mix_FreeMusic)
 

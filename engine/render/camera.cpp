@@ -2,14 +2,31 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera_registry.h"
 #include "engine/render/display.h"
 
 namespace engine {
 
 Camera* Camera::Main() {
     Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    return e->world.FindFirstOfType<Camera>([](const Camera& c) { return c.isMain && c.IsActiveAndEnabled(); });
+    CameraRegistry* registry = e ? e->FindService<CameraRegistry>() : nullptr;
+    if (!registry) return nullptr;
+    Camera* first = nullptr;
+    for (const Ref<Camera>& ref : registry->Enabled())
+        if (Camera* c = ref.Get(); c && c->isMain && c->IsActiveAndEnabled() && c->GetGameObject()->Scope() != ObjectScope::Template &&
+                                   (!first || c->WorldOrder() < first->WorldOrder()))
+            first = c;
+    return first;
+}
+
+void Camera::OnEnable() {
+    if (Engine* e = Engine::Current()) e->Service<CameraRegistry>().Add(this);
+}
+
+void Camera::OnDisable() {
+    if (Engine* e = Engine::Current())
+        if (auto* registry = e->FindService<CameraRegistry>()) registry->Remove(this);
 }
 
 Vec2 Camera::ScreenSize() {

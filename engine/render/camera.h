@@ -18,8 +18,11 @@ public:
     static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
     static uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0; }
 
-    // The first enabled camera marked main, or nullptr.
+    // The first enabled camera marked main (in the world's order), or nullptr.
     static Camera* Main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     float orthographicSize = 6.4f;
     float depth = 0;

@@ -36,6 +36,9 @@ constexpr std::string_view SAVE_SQL =
     " ON CONFLICT(key) DO UPDATE SET value = excluded.value, updated = excluded.updated";
 constexpr std::string_view DELETE_SQL = "DELETE FROM records WHERE key = ?1";
 constexpr std::string_view KEYS_SQL = "SELECT key FROM records ORDER BY key";
+constexpr std::string_view BEGIN_SQL = "BEGIN IMMEDIATE";
+constexpr std::string_view COMMIT_SQL = "COMMIT";
+constexpr std::string_view ROLLBACK_SQL = "ROLLBACK";
 
 bool IsDamageCode(int code) {
     const int primary = code & 0xff;
@@ -63,8 +66,35 @@ bool SaveStore::Open(const std::string& path) {
 }
 
 void SaveStore::Close() {
+    EndTransaction();  // what a batch wrote so far is kept, as it would have been without the batch
     _db.Close();
     _written.clear();
+}
+
+void SaveStore::BeginTransactionIfBatched() {
+    if (_batchDepth == 0 || _inTransaction || !_db.IsOpen()) return;
+    // Without its transaction the batch's writes still land, each in one of its own.
+    if (Execute(BEGIN_SQL, nullptr, nullptr, false))
+        _inTransaction = true;
+    else
+        Log::Warning("save store: cannot start a transaction; saving record by record");
+}
+
+void SaveStore::Wrote(std::string_view key) {
+    if (_inTransaction) _batchKeys.emplace_back(key);
+}
+
+void SaveStore::EndTransaction() {
+    if (!_inTransaction) return;
+    _inTransaction = false;
+    std::vector<std::string> keys = std::move(_batchKeys);  // a damaged file met by the commit forgets them
+    _batchKeys.clear();
+    if (Execute(COMMIT_SQL, nullptr, nullptr, false)) return;
+    std::string names;
+    for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + Quoted(key);
+    Log::Error("save store: the records " + names + " were not saved (their transaction did not commit)");
+    if (_db.IsOpen() && !sqlite3_get_autocommit(_db.Handle())) Execute(ROLLBACK_SQL, nullptr, nullptr, false);
+    for (const std::string& key : keys) _written.erase(key);
 }
 
 SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
@@ -155,7 +185,9 @@ bool SaveStore::MoveAside() {
 
 bool SaveStore::Recover(std::string_view why) {
     Log::Error("save store: " + _path + " is damaged (" + std::string(why) + "); starting a fresh save file");
-    _db.Close();
+    _db.Close();  // an open batch's transaction goes with it
+    _inTransaction = false;
+    _batchKeys.clear();
     _written.clear();  // the fresh file holds none of them
     if (!MoveAside()) return false;
     std::string freshWhy;
@@ -216,10 +248,13 @@ std::optional<Json> SaveStore::Load(std::string_view key) {
     return value;
 }
 
-bool SaveStore::Save(std::string_view key, const Json& value) {
-    std::string text = DumpJson(value);
+bool SaveStore::Save(std::string_view key, const Json& value) { return SaveText(key, DumpJson(value)); }
+
+bool SaveStore::SaveText(std::string_view key, std::string_view text) {
     // A record saved again as it is already stored (the profile after most drops) is not written twice.
-    if (const auto it = _written.find(key); it != _written.end() && it->second == text && _db.IsOpen()) return true;
+    auto written = _written.find(key);
+    if (written != _written.end() && written->second == text && _db.IsOpen()) return true;
+    BeginTransactionIfBatched();
     const std::int64_t now = NowMs();
     const bool saved = Execute(
         SAVE_SQL,
@@ -230,11 +265,18 @@ bool SaveStore::Save(std::string_view key, const Json& value) {
         _written.erase(std::string(key));
         return false;
     }
-    _written.insert_or_assign(std::string(key), std::move(text));
+    // Execute may have started a fresh file, which forgets what was written: look the key up again.
+    Wrote(key);
+    written = _written.find(key);
+    if (written == _written.end())
+        _written.emplace(std::string(key), std::string(text));
+    else
+        written->second.assign(text);  // into the room the last text left
     return true;
 }
 
 bool SaveStore::Delete(std::string_view key) {
+    BeginTransactionIfBatched();
     const bool deleted = Execute(
         DELETE_SQL, [key](SqliteStatement& s) { return s.BindText(1, key); }, nullptr, true);
     _written.erase(std::string(key));

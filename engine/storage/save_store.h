@@ -27,6 +27,22 @@ namespace engine {
 
 class SaveStore {
 public:
+    // While a Batch lives, the saves and deletes go into one transaction, committed when the outermost
+    // Batch ends: records changed together (a drop's profile and saved game) land together, and a process
+    // killed before the commit leaves every one of them as it was. A batch with nothing to write costs nothing.
+    class Batch {
+    public:
+        explicit Batch(SaveStore& store) : _store(store) { ++_store._batchDepth; }
+        ~Batch() {
+            if (--_store._batchDepth == 0) _store.EndTransaction();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SaveStore& _store;
+    };
+
     static constexpr int BUSY_TIMEOUT_MS = 2000;
     static constexpr int MAX_KEPT_DAMAGED_FILES = 100;
 
@@ -52,8 +68,11 @@ public:
     std::optional<Json> Load(std::string_view key);
     // The stored text under key exactly as it is, valid or not; nullopt when absent.
     std::optional<std::string> LoadRaw(std::string_view key);
-    // Replaces the record under key in one transaction; true once it is committed.
+    // Replaces the record under key in one transaction; true once it is committed (in a Batch: once it is
+    // in the batch's transaction, whose commit failing is logged and forgets what the batch wrote).
     bool Save(std::string_view key, const Json& value);
+    // The same for a record already written as JSON text (by a writer of our own, so it is stored as it is).
+    bool SaveText(std::string_view key, std::string_view text);
     // True when key is absent afterwards, also when it never existed.
     bool Delete(std::string_view key);
     // Every record key, in byte order; empty on failure.
@@ -74,8 +93,16 @@ private:
     // turns out damaged it is replaced, and a write runs once more on the fresh file.
     bool Execute(std::string_view sql, const Binder& bind, const RowReader& onRow, bool isWrite);
 
+    // In a batch, the first write opens its transaction.
+    void BeginTransactionIfBatched();
+    void EndTransaction();
+    void Wrote(std::string_view key);
+
     SqliteDb _db;
     std::string _path;
+    int _batchDepth = 0;
+    bool _inTransaction = false;
+    std::vector<std::string> _batchKeys;  // written in the open transaction
     // The text last committed under each key in this file.
     std::map<std::string, std::string, std::less<>> _written;
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/ray_caster.h"
 
+#include "engine/core/cached_cast.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -19,14 +20,14 @@ void HitNode(Transform* t, const Canvas& canvas, Vec2 screen, Graphic*& hit) {
     Graphic* target = nullptr;  // the last graphic here that takes touches
     for (const auto& c : g->Components()) {
         Component* component = c.get();
-        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+        if (auto* graphic = CachedCast<Graphic>(component)) {
             if (graphic->raycastTarget && graphic->IsActiveAndEnabled()) target = graphic;
             continue;
         }
-        if (auto* group = dynamic_cast<OpacityGroup*>(component);
+        if (auto* group = CachedCast<OpacityGroup>(component);
             group && group->IsActiveAndEnabled() && !group->blocksRaycasts)
             return;
-        if (auto* view = dynamic_cast<ScrollView*>(component); view && view->IsActiveAndEnabled() && view->clipContent)
+        if (auto* view = CachedCast<ScrollView>(component); view && view->IsActiveAndEnabled() && view->clipContent)
             clipped = true;
     }
     auto* rect = dynamic_cast<RectTransform*>(t);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/cached_cast.h"
 #include "engine/core/engine.h"
 #include "engine/core/insertion_sort.h"
 #include "engine/core/transform.h"
@@ -24,7 +25,7 @@ template <class H>
 Component* FindHandler(GameObject* object) {
     for (Transform* t = object->GetTransform(); t; t = t->Parent()) {
         for (const auto& c : t->GetGameObject()->Components())
-            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
+            if (CachedCast<H>(c.get()) && c->IsActiveAndEnabled()) return c.get();
         if (t->GetGameObject()->GetComponent<Canvas>()) break;
     }
     return nullptr;
@@ -43,9 +44,9 @@ void SendToCollider(BoxCollider2D* collider, std::vector<Ref<Component>>& target
     if (!collider) return;
     targets.clear();
     for (const auto& c : collider->GetGameObject()->Components())
-        if (dynamic_cast<IColliderPointerHandler*>(c.get())) targets.emplace_back(c.get());
+        if (CachedCast<IColliderPointerHandler>(c.get())) targets.emplace_back(c.get());
     for (const auto& r : targets)
-        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<IColliderPointerHandler*>(c));
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) call(*CachedCast<IColliderPointerHandler>(c));
 }
 
 }  // namespace

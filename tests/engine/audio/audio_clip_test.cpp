@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,82 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesGiveNoneAndNameTheFile) {
     log.Clear();
     EXPECT_EQ(AudioClip::Load("sounds/not_there.wav"), nullptr);
     EXPECT_TRUE(log.Contains("sounds/not_there.wav"));
+}
+
+// The mono samples of a WAV written by ToneWav (its data follows a 44-byte header).
+std::vector<int16_t> SamplesOf(const std::string& wav) {
+    std::vector<int16_t> samples((wav.size() - 44) / 2);
+    std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+// ToneWav with a chunk the decoder must step over put in before the samples.
+std::string WithChunkBeforeData(std::string wav, const std::string& chunk) {
+    wav.insert(36, chunk);
+    return wav;
+}
+
+TEST_F(AudioClipTest, MonoClipsAtTheMixersRateDecodeToEachSampleOnBothSides) {
+    ASSERT_NE(AudioClip::LoadFile(WriteFile("opens_the_mixer.wav", ToneWav(0.01))), nullptr);
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(channels, 2);
+    const std::string tone = ToneWav(0.05, rate);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"plain.wav", tone},
+        {"odd_chunk.wav", WithChunkBeforeData(tone, std::string("LIST\x03\0\0\0abc\0", 12))},
+        {"long_fmt.wav", [&] {
+             std::string wav = tone;
+             wav[16] = 18;  // a format chunk of 18 bytes, its extra two bytes zero
+             wav.insert(36, std::string(2, '\0'));
+             return wav;
+         }()},
+    };
+    const std::vector<int16_t> mono = SamplesOf(tone);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = AudioClip::LoadFile(WriteFile(c.name, c.bytes));
+        ASSERT_NE(clip, nullptr);
+        const Mix_Chunk* chunk = clip->Chunk();
+        ASSERT_NE(chunk, nullptr);
+        ASSERT_EQ(chunk->alen, mono.size() * 4);
+        const auto* stereo = reinterpret_cast<const int16_t*>(chunk->abuf);
+        size_t wrong = 0;
+        for (size_t i = 0; i < mono.size(); ++i) wrong += stereo[2 * i] != mono[i] || stereo[2 * i + 1] != mono[i];
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST_F(AudioClipTest, OtherWavsDecodeAsTheMixersLoaderDecodesThem) {
+    std::string cut = ToneWav(0.05, 44100);
+    cut.resize(cut.size() - 100);  // the data chunk runs past the end of the file
+    std::string stereo = ToneWav(0.05, 44100);
+    stereo[22] = 2;  // two channels, each frame four bytes
+    stereo[32] = 4;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {{"other_rate.wav", ToneWav(0.05, 22050)}, {"stereo.wav", stereo}, {"cut.wav", cut}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(c.name, c.bytes);
+        auto clip = AudioClip::LoadFile(path);
+        ASSERT_NE(clip, nullptr);
+        Mix_Chunk* expected = Mix_LoadWAV(path.c_str());
+        const Mix_Chunk* chunk = clip->Chunk();
+        ASSERT_EQ(chunk != nullptr, expected != nullptr);
+        if (!expected) continue;
+        ASSERT_EQ(chunk->alen, expected->alen);
+        EXPECT_EQ(std::memcmp(chunk->abuf, expected->abuf, expected->alen), 0);
+        Mix_FreeChunk(expected);
+    }
 }
 
 }  // namespace

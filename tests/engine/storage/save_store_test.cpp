@@ -118,6 +118,61 @@ TEST_F(SaveStoreTest, SavesAreCommittedAtOnceInWalMode) {
     EXPECT_EQ(mode.ColumnText(0), "wal");
 }
 
+// What another connection (a process started on the file after a kill) reads under key.
+std::string StoredElsewhere(const std::string& path, const std::string& key) {
+    SqliteDb other;
+    EXPECT_TRUE(other.Open(path));
+    SqliteStatement query = other.Prepare("SELECT value FROM records WHERE key = ?1");
+    query.BindText(1, key);
+    return query.Step() == SqliteStatement::StepResult::Row ? query.ColumnText(0) : "absent";
+}
+
+TEST_F(SaveStoreTest, ABatchsSavesLandTogetherWhenTheOutermostBatchEnds) {
+    SaveStore store;
+    ASSERT_TRUE(store.Open(savePath));
+    ASSERT_TRUE(store.Save("profile", {{"points", 1}}));
+    {
+        SaveStore::Batch drop(store);
+        ASSERT_TRUE(store.Save("profile", {{"points", 2}}));
+        {
+            SaveStore::Batch inner(store);
+            ASSERT_TRUE(store.SaveText("game", R"({"step":2})"));
+            ASSERT_TRUE(store.Delete("hint"));
+        }
+        // Nothing of the batch is in the file yet, and the store reads its own writes.
+        EXPECT_EQ(StoredElsewhere(savePath, "profile"), R"({"points":1})");
+        EXPECT_EQ(StoredElsewhere(savePath, "game"), "absent");
+        EXPECT_EQ(store.Load("game"), Json({{"step", 2}}));
+    }
+    EXPECT_EQ(StoredElsewhere(savePath, "profile"), R"({"points":2})");
+    EXPECT_EQ(StoredElsewhere(savePath, "game"), R"({"step":2})");
+    {
+        SaveStore::Batch nothingChanged(store);
+        EXPECT_TRUE(store.Save("profile", {{"points", 2}}));
+    }
+    // A batch open when the store closes keeps what it wrote, as saves without a batch do.
+    SaveStore::Batch openAtClose(store);
+    ASSERT_TRUE(store.Save("profile", {{"points", 3}}));
+    store.Close();
+    EXPECT_EQ(StoredElsewhere(savePath, "profile"), R"({"points":3})");
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST_F(SaveStoreTest, DamageMetInABatchStartsAFreshFileAndTheBatchGoesOn) {
+    SaveStore store;
+    ASSERT_TRUE(store.Open(savePath));
+    ASSERT_TRUE(store.Save("profile", {{"points", 1}}));
+    {
+        SaveStore::Batch drop(store);
+        DamageRecordsTable(savePath);
+        ASSERT_TRUE(store.Save("profile", {{"points", 2}}));
+        ASSERT_TRUE(store.Save("game", {{"step", 2}}));
+    }
+    EXPECT_TRUE(log.Contains("damaged"));
+    EXPECT_EQ(StoredElsewhere(savePath, "profile"), R"({"points":2})");
+    EXPECT_EQ(StoredElsewhere(savePath, "game"), R"({"step":2})");
+}
+
 TEST_F(SaveStoreTest, UnparsableRecordReadsAsAbsentButStaysReadableRaw) {
     SaveStore store;
     ASSERT_TRUE(store.Open(savePath));
