@@ -69,7 +69,7 @@ std::string WithChunkBeforeData(std::string wav, const std::string& chunk) {
 }
 
 TEST_F(AudioClipTest, MonoClipsAtTheMixersRateDecodeToEachSampleOnBothSides) {
-    ASSERT_NE(AudioClip::LoadFile(WriteFile("opens_the_mixer.wav", ToneWav(0.01))), nullptr);
+    Audio().WaitForDevice();
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -106,6 +106,7 @@ TEST_F(AudioClipTest, MonoClipsAtTheMixersRateDecodeToEachSampleOnBothSides) {
 }
 
 TEST_F(AudioClipTest, OtherWavsDecodeAsTheMixersLoaderDecodesThem) {
+    Audio().WaitForDevice();
     std::string cut = ToneWav(0.05, 44100);
     cut.resize(cut.size() - 100);  // the data chunk runs past the end of the file
     std::string stereo = ToneWav(0.05, 44100);
