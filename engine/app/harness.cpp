@@ -12,8 +12,10 @@
 
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/background_library.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
@@ -241,6 +243,16 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         if (!n || *n < 0 || *n > MAX_FRAMES_PER_COMMAND || std::floor(*n) != *n)
             return MakeError("frames needs a whole \"n\" >= 0");
         StepFrames(static_cast<int>(*n));
+        return progress();
+    }
+    if (name == "loaded") {
+        // Waits, running no frame, until the libraries opened in the background are in and the sound
+        // device and the HTTP client have opened on them: a measurement that follows leaves the
+        // start-up out.
+        while (BackgroundLibrary::AnyLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // And what waited for them opens now rather than in the next frame.
+        if (AudioSystem* audio = engine.FindService<AudioSystem>()) audio->WaitForDevice();
+        Application::Http().WaitForLibrary();
         return progress();
     }
     if (name == "seconds") {

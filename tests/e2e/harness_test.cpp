@@ -28,12 +28,13 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheGameScene) {
             R"({"cmd":"resume"})",
             R"({"cmd":"state"})",
             R"({"cmd":"screenshot","path":")" + shot + R"("})",
+            R"({"cmd":"loaded"})",
             R"({"cmd":"quit"})",
             R"({"cmd":"frames","n":1})",
         },
         dir);
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 15u) << "one answer a line, nothing after quit";
+    ASSERT_EQ(run.answers.size(), 16u) << "one answer a line, nothing after quit";
     EXPECT_EQ(run.answers[0]["ok"], true);
     EXPECT_EQ(run.answers[0]["frame"], 3);
     for (int bad : {1, 2, 3}) {
@@ -57,6 +58,8 @@ TEST(HarnessTest, AnswersEachLineAndDrivesTheGameScene) {
 
     EXPECT_EQ(run.answers[13]["ok"], true);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a real PNG frame";
+    EXPECT_EQ(run.answers[14]["ok"], true);
+    EXPECT_EQ(run.answers[14]["frame"], state["frame"]) << "waiting for the libraries runs no frame";
     EXPECT_TRUE(std::filesystem::exists(dir / "blockpuzzle.log"));
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db")) << "pause and quit wrote the records";
 }
