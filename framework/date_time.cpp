@@ -29,9 +29,25 @@ DateTime DateTime::FromTimeT(std::time_t t, bool local) {
 DateTime DateTime::LocalNow() { return FromTimeT(std::time(nullptr), true); }
 
 std::string DateTime::ToString() const {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
-    return buffer;
+    const auto inRange = [](int v, int hi) { return v >= 0 && v <= hi; };
+    if (!inRange(year, 9999) || !inRange(month, 99) || !inRange(day, 99) || !inRange(hour, 99) ||
+        !inRange(minute, 99) || !inRange(second, 99)) {
+        char buffer[80];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+        return buffer;
+    }
+    // Every save writes its dates: the usual ones by hand, as the formatter would give them.
+    std::string text = "0000-00-00T00:00:00";
+    const auto put = [&text](size_t at, int v, int digits) {
+        for (int k = digits - 1; k >= 0; --k, v /= 10) text[at + static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, hour, 2);
+    put(14, minute, 2);
+    put(17, second, 2);
+    return text;
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {

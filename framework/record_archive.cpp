@@ -1,7 +1,10 @@
 #include "framework/record_archive.h"
 #include "engine/core/json.h"
 
+#include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -39,8 +42,13 @@ void RecordArchive::Field(const char* name) {
     if (!_firstText) _text->push_back(',');
     _firstText = false;
     if (_place == TextPlace::Elements) return;
-    AppendString(*_text, name);
-    _text->push_back(':');
+    // A field's name is one of the records' own identifiers, never text from outside: it needs no
+    // escape, so it goes in whole instead of being looked at character by character.
+    assert(std::all_of(name, name + std::strlen(name),
+                       [](char c) { return c > 0x20 && c < 0x7f && c != '"' && c != '\\'; }));
+    _text->push_back('"');
+    _text->append(name);
+    _text->append("\":", 2);
 }
 
 void RecordArchive::AppendString(std::string& out, std::string_view s) {

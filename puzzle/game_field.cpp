@@ -60,7 +60,6 @@ bool IsScripted() { return GameSession::stageId < 0; }
 
 void GameField::Awake() {
     inst = this;
-    _lineScratch.reserve(colMax);
     cadence = GetComponent<InterstitialCadence>();
     if (!cadence) cadence = GetGameObject()->AddComponent<InterstitialCadence>();
 }
@@ -236,6 +235,7 @@ Square* GameField::SquareAt(int32_t id) const {
 // Placement
 
 void GameField::OnGroupTouched(BlockGroup* group) {
+    _previewDown = false;
     HideAllSelected();
     if (group->isHint) group->ShowThisBlockSelected(true);
     checkPutList.clear();
@@ -252,12 +252,17 @@ void GameField::OnGroupDrag(BlockGroup* group) {
         block->ParentSquare = FreeSquareAt({at.x, at.y});
     }
     if (!group->EnablePut()) {
-        RestoreBoardColors();
-        SetBoardBlocksStatus(GroupStatus::Enable);
-        checkPutList.clear();
-        ClearShadow();
+        // Off the board: its preview is taken down once, not on every frame the piece stays off.
+        if (!_previewDown) {
+            RestoreBoardColors();
+            SetBoardBlocksStatus(GroupStatus::Enable);
+            checkPutList.clear();
+            ClearShadow();
+            _previewDown = true;
+        }
         return;
     }
+    _previewDown = false;
     // The drop markers under the piece and none elsewhere; a marker already right is left alone, so
     // a piece held still changes nothing.
     SquareSet under;
@@ -275,10 +280,17 @@ void GameField::OnGroupDrag(BlockGroup* group) {
     if (sameTarget) return;
 
     checkPutList.clear();
-    ClearPreviewCounts();
-    RestoreBoardColors();
+    // The last target's preview off the board, in one pass: its counts, colours and statuses.
+    for (const auto& ref : _squares) {
+        Square* square = ref.Get();
+        if (!square) continue;
+        square->preCrushCountForAfterPut = 0;
+        if (Block* block = square->GetBlock()) {
+            block->SetCubeColor(block->originColorType);
+            block->SetStatus(GroupStatus::Enable);
+        }
+    }
     for (const auto& ref : group->cubes) checkPutList.push_back(ref->ParentSquare->id);
-    SetBoardBlocksStatus(GroupStatus::Enable);
     OnCheckShowBlockCrush(group);
 }
 
@@ -287,6 +299,7 @@ void GameField::OnGroupPut(BlockGroup* group) {
     // together at the end: a process killed on the way resumes the board before the drop with the profile
     // before it, never the one without the other.
     engine::SaveStore::Batch saves(engine::Application::Store());
+    _previewDown = false;
     if (GameSaveData* save = SaveData()) save->step = engine::SaturatingAdd(save->step, 1);
     if (InterstitialCadence* ads = cadence.Get()) ads->OnPut();
     _blockCrushes = BlockCrush();
@@ -688,10 +701,16 @@ void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
     std::array<int32_t, 2 * SQUARE_COUNT> preview{};
     size_t previewCount = 0;
     auto lineOnBoard = [this](int32_t first, int32_t stride) {
-        _lineScratch.clear();
-        ICrush* temp = nullptr;
-        for (int32_t k = 0; k < 9; ++k) CheckSquareBlock(temp, first + k * stride, _lineScratch);
-        return static_cast<int>(_lineScratch.size());
+        int count = 0;
+        for (int32_t k = 0; k < 9; ++k) {
+            const int32_t id = first + k * stride;
+            const Square* square = SquareAt(id);
+            if (Block* block = square ? square->GetBlock() : nullptr) {
+                block->Index = id;
+                ++count;
+            }
+        }
+        return count;
     };
     auto addLine = [&](int32_t first, int32_t stride) {
         for (int32_t k = 0; k < 9; ++k) {
@@ -727,11 +746,6 @@ void GameField::SetBoardBlocksStatus(GroupStatus status) {
 void GameField::HideAllSelected() {
     for (const auto& ref : _squares)
         if (Square* square = ref.Get()) square->ShowSelected(false);
-}
-
-void GameField::ClearPreviewCounts() {
-    for (const auto& ref : _squares)
-        if (Square* square = ref.Get()) square->preCrushCountForAfterPut = 0;
 }
 
 bool GameField::HasPreCrushBlock() const { return _board.Marked().Any(); }

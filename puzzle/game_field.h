@@ -155,7 +155,6 @@ private:
     void RestoreBoardColors();
     void SetBoardBlocksStatus(GroupStatus status);
     void HideAllSelected();
-    void ClearPreviewCounts();
 
     VexFramework::ClassEvent<BlockGroup*>::Token _touchedToken = 0;
     VexFramework::ClassEvent<BlockGroup*>::Token _dragToken = 0;
@@ -164,5 +163,7 @@ private:
     BoardModel _board = BoardModel::Unbuilt();
     // Reused by the fit test so that it allocates nothing once warm.
     std::array<uint8_t, SQUARE_COUNT> _anchorScratch{};
-    std::vector<ICrush*> _lineScratch;  // the clear preview's blocks of one line
+    // The drag preview (recoloured lines, drop markers) has been taken down since the piece left the
+    // board; set again when it is over the board, touched or put.
+    bool _previewDown = false;
 };

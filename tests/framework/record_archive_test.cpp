@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <string>
@@ -144,6 +145,20 @@ TEST(RecordArchiveText, ReadsBackAsTheRecord) {
     ASSERT_EQ(read.cells.size(), 3u);
     EXPECT_EQ(read.cells[2].id, 9);
     EXPECT_EQ(read.daily.value, 42);
+}
+
+// Dates are written by hand on the usual path; they must read as the formatter writes them, and odd
+// values (from a damaged record) still come out whole.
+TEST(DateTimeText, IsTheFormattersText) {
+    const DateTime cases[] = {{2026, 12, 25, 3, 4, 5}, DateTime::MinValue(), {9999, 12, 31, 23, 59, 59},
+                              {12345, 1, 2, 3, 4, 5}, {2026, -1, 7, 100, 0, 0}};
+    for (const DateTime& d : cases) {
+        char expected[80];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                      d.minute, d.second);
+        EXPECT_EQ(d.ToString(), expected);
+    }
+    EXPECT_EQ(DateTime::Parse(DateTime{2026, 12, 25, 3, 4, 5}.ToString()), (DateTime{2026, 12, 25, 3, 4, 5}));
 }
 
 }  // namespace
