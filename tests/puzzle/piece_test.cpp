@@ -129,6 +129,10 @@ TEST_F(BoardFixture, LeavingTheBoardClearsMarkersAndPreview) {
 
     Pointer(engine::PointerPhase::Move, PieceOrigin(single, 0, 0));
     EXPECT_EQ(At(4)->GetBlock()->blockColorType, BlockColorType::purple) << "the preview is rebuilt";
+    Pointer(engine::PointerPhase::Move, {0, -7, 0});
+    EXPECT_EQ(At(4)->GetBlock()->blockColorType, BlockColorType::blue) << "and taken down again";
+    EXPECT_FALSE(At(0)->shadow->ActiveSelf());
+    Pointer(engine::PointerPhase::Move, PieceOrigin(single, 0, 0));
     Pointer(engine::PointerPhase::Release, PieceOrigin(single, 0, 0));
 }
 
