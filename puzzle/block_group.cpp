@@ -230,7 +230,8 @@ BlockColorType BlockGroup::FirstColor() const {
 }
 
 bool BlockGroup::TouchIsBlocked() const {
-    VexFramework::DialogManager* dialogs = VexFramework::DialogManager::Instance();
+    // Asked on every drag step: a manager not made yet shows no dialog (Instance would make one).
+    VexFramework::DialogManager* dialogs = VexFramework::DialogManager::inst.Get();
     return (dialogs && dialogs->IsShowing()) || AdMask::isMasking;
 }
 

@@ -492,18 +492,26 @@ void GameField::StatisScore(BlockGroup* curPutBlock) {
 }
 
 engine::Routine GameField::CheckCrush() {
+    // One routine a line, clearing its marked squares one step apart. A line with no marked square
+    // would run through at once and change nothing (a routine waits only after a clear), so it gets
+    // none: on most drops nothing clears and no routine starts. The lines are all taken before the
+    // first routine runs its first step.
     std::vector<std::vector<engine::Ref<Square>>> lists;
-    lists.reserve(rowMax + colMax);
-    for (int32_t row = 0; row < rowMax; ++row) {
+    const auto takeLine = [&lists](auto&& squareAt, bool columns) {
+        bool marked = false;
+        for (int32_t k = 0; k < 9 && !marked; ++k) {
+            const Square* square = squareAt(k);
+            marked = square && square->isColCrush == columns && square->IsPreCrushSquare();
+        }
+        if (!marked) return;
         auto& list = lists.emplace_back();
-        for (int32_t col = 0; col < colMax; ++col)
-            if (Square* square = SquareAt(row, col); square && !square->isColCrush) list.emplace_back(square);
-    }
-    for (int32_t col = colMax - 1; col >= 0; --col) {
-        auto& list = lists.emplace_back();
-        for (int32_t row = rowMax - 1; row >= 0; --row)
-            if (Square* square = SquareAt(row, col); square && square->isColCrush) list.emplace_back(square);
-    }
+        list.reserve(9);
+        for (int32_t k = 0; k < 9; ++k)
+            if (Square* square = squareAt(k); square && square->isColCrush == columns) list.emplace_back(square);
+    };
+    for (int32_t row = 0; row < rowMax; ++row) takeLine([this, row](int32_t k) { return SquareAt(row, k); }, false);
+    for (int32_t col = colMax - 1; col >= 0; --col)
+        takeLine([this, col](int32_t k) { return SquareAt(rowMax - 1 - k, col); }, true);
     for (auto& list : lists) StartRoutine(CrushSquareRoutine(std::move(list)));
     co_await engine::Wait(CHECK_AFTER_CRUSH_SECONDS);
     UpdateGroupStatus(true);
