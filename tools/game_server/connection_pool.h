@@ -24,7 +24,7 @@
 
 class ConnectionPool {
 public:
-    static constexpr int CHECKPOINT_PAGES = 4096;
+    static constexpr int CHECKPOINT_PAGES = 16384;  // 64 MB of log at 4 KB pages
     // Pages of the log a checkpoint leaves to the writer, which copies them between two transactions.
     static constexpr int TAIL_PAGES = 256;
     static constexpr int MAX_PASSIVE_PASSES = 8;
