@@ -396,6 +396,9 @@ Json Harness::State() {
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     state["cpu"] = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
+    // ... and the game thread's alone (the rest is the sound thread, the HTTP client's, the loader's).
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    state["threadCpu"] = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
     Json labels = Json::object();
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);
