@@ -216,6 +216,20 @@ Square* GameField::FreeSquareAt(engine::Vec2 at) const {
     if (stepX == 0 || stepY == 0) return nullptr;
     const int32_t col = static_cast<int32_t>(std::lround((at.x - origin.x) / stepX));
     const int32_t row = static_cast<int32_t>(std::lround((at.y - origin.y) / stepY));
+    // The squares share one template, and touch areas no wider than the spacing meet only at their
+    // edges: a point well inside the nearest square's area is in no other (this runs for every block
+    // of a dragged piece each frame). A point near an edge is left to the full test below.
+    const bool onBoard = row >= 0 && row < rowMax && col >= 0 && col < colMax;
+    if (Square* nearest = onBoard ? SquareAt(row, col) : nullptr) {
+        constexpr float SLACK = 1e-3f;  // of the spacing
+        const float slackX = SLACK * std::fabs(stepX);
+        const float slackY = SLACK * std::fabs(stepY);
+        engine::Rect b;
+        if (nearest->TouchBounds(b) && b.Width() <= std::fabs(stepX) + slackX &&
+            b.Height() <= std::fabs(stepY) + slackY && at.x > b.xMin + slackX && at.x < b.xMax - slackX &&
+            at.y > b.yMin + slackY && at.y < b.yMax - slackY)
+            return !nearest->GetBlock() && nearest->isCanPut ? nearest : nullptr;
+    }
     // A touch area reaches at most into its neighbours' cells: those nine, in id order.
     for (int32_t r = row - 1; r <= row + 1; ++r)
         for (int32_t c = col - 1; c <= col + 1; ++c) {

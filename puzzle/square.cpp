@@ -74,9 +74,16 @@ void Square::ShowSelected(bool isShow, BlockColorType /*blockColorType*/) {
 Block* Square::GetBlock() const { return block.Get(); }
 
 bool Square::ContainPos(engine::Vec2 pos) const {
+    engine::Rect bounds;
+    return TouchBounds(bounds) && bounds.Contains(pos);
+}
+
+bool Square::TouchBounds(engine::Rect& bounds) const {
     const engine::BoxCollider2D* collider = _collider.Get();
     if (!collider) collider = GetComponent<engine::BoxCollider2D>();  // asked before the first start
-    return collider && collider->OverlapPoint(pos);
+    if (!collider) return false;
+    bounds = collider->WorldBounds();
+    return true;
 }
 
 void Square::ResetCrushStatus() {

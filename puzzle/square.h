@@ -68,6 +68,8 @@ public:
     void BlockChanged();
     // The point (pos.x, pos.y, 0) lies within the world bounds of the square's hit area.
     bool ContainPos(engine::Vec2 pos) const;
+    // The world bounds of the hit area; false when the square has none.
+    bool TouchBounds(engine::Rect& bounds) const;
     void ResetCrushStatus();
     void SetBlockPre(bool flag);
     bool IsPreCrushSquare() const;

@@ -107,6 +107,35 @@ TEST_F(BoardFixture, OnePlaceLeftIsOnlyOneUntilTheBoardChanges) {
     EXPECT_EQ(single->_putStatus, PutStatus::NoVaild);
 }
 
+// The square a dragged block is over: the first free one in id order whose touch area holds the point,
+// across the board, on the areas' shared edges and corners, and off the board.
+TEST_F(BoardFixture, FreeSquareAtIsTheFirstFreeSquareHoldingThePoint) {
+    Draw({"#........", ".........", "....#....", ".........", ".........", ".........", ".........", ".........",
+          "........#"});
+    At(41)->isCanPut = false;
+    const engine::Vec3 first = At(0)->GetTransform()->Position();
+    const engine::Vec3 next = At(10)->GetTransform()->Position();
+    const float stepX = next.x - first.x, stepY = next.y - first.y;
+    int found = 0, shared = 0;
+    for (int i = -12; i <= 9 * 8 + 12; ++i)
+        for (int j = -12; j <= 9 * 8 + 12; ++j) {
+            // Eighths of the spacing from half a cell before square 0's centre: edges and corners included.
+            const engine::Vec2 at{first.x + stepX * (static_cast<float>(i) / 8 - 0.5f),
+                                  first.y + stepY * (static_cast<float>(j) / 8 - 0.5f)};
+            Square* expected = nullptr;
+            int holding = 0;
+            for (int id = 0; id < 81; ++id) {
+                holding += At(id)->ContainPos(at);
+                if (!expected && !At(id)->GetBlock() && At(id)->isCanPut && At(id)->ContainPos(at)) expected = At(id);
+            }
+            shared += holding > 1;
+            ASSERT_EQ(field->FreeSquareAt(at), expected) << at.x << ", " << at.y;
+            found += expected != nullptr;
+        }
+    EXPECT_GT(found, 4000);
+    EXPECT_GT(shared, 100) << "points on shared edges";
+}
+
 TEST_F(BoardFixture, MarkedBlocksAreFreeForTheFitTestButNotForDragging) {
     Draw(std::vector<std::string>(9, "#########"));
     for (const auto& ref : field->_squares) ref->SetBlockPre(true);
