@@ -282,8 +282,10 @@ void GameField::OnGroupDrag(BlockGroup* group) {
     SquareSet under;
     for (const auto& ref : group->cubes)
         if (const Square* square = ref->ParentSquare.Get()) under.Set(square->id);
-    for (const auto& ref : _squares)
-        if (Square* square = ref.Get()) square->ShowShadow(under.Test(square->id));
+    ((under & ~_shadowed) | (_shadowed & ~under)).ForEach([this, under](int32_t id) {
+        if (Square* square = SquareAt(id)) square->ShowShadow(under.Test(id));
+    });
+    _shadowed = under;
 
     bool sameTarget = !checkPutList.empty();
     for (size_t j = 0; sameTarget && j < checkPutList.size(); ++j) {
@@ -327,6 +329,7 @@ void GameField::OnGroupPut(BlockGroup* group) {
         t->SetLocalScale(engine::Vec3::One());
         square->SetBlock(block);
         square->ShowShadow(false);
+        _shadowed.Set(square->id, false);
         block->SetStatus(GroupStatus::Enable);
         block->SetSpriteOrder(0);
         for (engine::Transform* child : t->Children()) {
@@ -380,6 +383,7 @@ bool GameField::ShouldDealEasier() const {
 void GameField::ClearShadow() {
     for (const auto& ref : _squares)
         if (Square* square = ref.Get()) square->ShowShadow(false);
+    _shadowed = SquareSet();
 }
 
 void GameField::CheckPutBlock(BlockGroup* group) { CheckPutBlock(group, _board.Taken()); }

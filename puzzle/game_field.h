@@ -166,4 +166,5 @@ private:
     // The drag preview (recoloured lines, drop markers) has been taken down since the piece left the
     // board; set again when it is over the board, touched or put.
     bool _previewDown = false;
+    SquareSet _shadowed;  // the squares whose drop marker the drag preview shows
 };
