@@ -726,18 +726,6 @@ void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
         }
     std::array<int32_t, 2 * SQUARE_COUNT> preview{};
     size_t previewCount = 0;
-    auto lineOnBoard = [this](int32_t first, int32_t stride) {
-        int count = 0;
-        for (int32_t k = 0; k < 9; ++k) {
-            const int32_t id = first + k * stride;
-            const Square* square = SquareAt(id);
-            if (Block* block = square ? square->GetBlock() : nullptr) {
-                block->Index = id;
-                ++count;
-            }
-        }
-        return count;
-    };
     auto addLine = [&](int32_t first, int32_t stride) {
         for (int32_t k = 0; k < 9; ++k) {
             const int32_t id = first + k * stride;
@@ -745,10 +733,11 @@ void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
             preview[previewCount++] = id;
         }
     };
+    const SquareSet onBoard = _board.Occupied();
     for (int32_t row = 0; row < rowMax; ++row)
-        if (inRow[static_cast<size_t>(row)] + lineOnBoard(row * colMax, 1) == 9) addLine(row * colMax, 1);
+        if (inRow[static_cast<size_t>(row)] + (onBoard & BoardModel::Row(row)).Count() == 9) addLine(row * colMax, 1);
     for (int32_t col = 0; col < colMax; ++col)
-        if (inCol[static_cast<size_t>(col)] + lineOnBoard(col, colMax) == 9) addLine(col, colMax);
+        if (inCol[static_cast<size_t>(col)] + (onBoard & BoardModel::Column(col)).Count() == 9) addLine(col, colMax);
 
     const BlockColorType color = group->FirstColor();
     for (size_t k = 0; k < previewCount; ++k)
