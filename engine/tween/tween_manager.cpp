@@ -36,6 +36,9 @@ double EndTime(const TweenState& s) {
 int LoopsDone(const TweenState& s, double played) {
     const int loops = s.Loops();
     if (s.duration <= 0) return loops;  // Loops() is never forever at zero duration
+    // One loop, as most tweens play: the same answer as the division below, without it (a
+    // positive x below d never divides up to 1).
+    if (loops == 1) return played + EPSILON >= s.duration ? 1 : 0;
     const double cap = loops < 0 ? std::numeric_limits<int>::max() / 2.0 : loops;
     return static_cast<int>(std::clamp(std::floor((played + EPSILON) / s.duration), 0.0, cap));
 }
@@ -316,8 +319,7 @@ void TweenManager::RewindQuiet(TweenState& s) {
     ++s.serial;
 }
 
-bool TweenManager::Fire(TweenState& s, Tween::Callback& callback) {
-    if (!callback) return true;
+bool TweenManager::RunCallback(TweenState& s, Tween::Callback& callback) {
     const uint32_t generation = s.generation;
     // Run a moved-out copy: the callback may replace itself or kill its tween while it runs.
     Tween::Callback running = std::move(callback);
