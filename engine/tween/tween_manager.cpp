@@ -234,6 +234,9 @@ bool TweenManager::DriveSequence(TweenState& s, double u, bool fire) {
     if (u >= from) {
         for (size_t i = 0; i < count; ++i) {
             TweenState::Item& item = s.items[i];
+            // The items are in start order: from one clearly past the playhead on, no child is
+            // reached and no callback is due (the margin keeps float rounding out of it).
+            if (u + 2 * EPSILON < item.start) break;
             if (item.generation == 0) {
                 const double at = item.start - EPSILON;
                 if (fire && from < at && at <= u) {
