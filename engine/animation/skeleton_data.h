@@ -57,7 +57,9 @@ public:
         float opacity = 1;
         int order = 0;
     };
-    struct Key {
+    // Sixteen bytes, so that counting keys or finding a key's index is a shift, not a division:
+    // a skeleton does both for every track every frame.
+    struct alignas(16) Key {
         float time = 0;
         Vec2 value;  // rotation and opacity use x
     };
