@@ -32,6 +32,7 @@
 // Between keys a value moves linearly; before the first key it holds the first, after the last it
 // holds the last. What an animation does not key stays as the set-up pose left it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,7 +57,9 @@ public:
         float opacity = 1;
         int order = 0;
     };
-    struct Key {
+    // Sixteen bytes, so that counting keys or finding a key's index is a shift, not a division:
+    // a skeleton does both for every track every frame.
+    struct alignas(16) Key {
         float time = 0;
         Vec2 value;  // rotation and opacity use x
     };
@@ -87,6 +90,10 @@ public:
     const Animation* FindAnimation(std::string_view name) const;
     // The track's value at `time`, interpolated linearly.
     static Vec2 Sample(const Track& track, float time);
+    // The same value, found from `segment` (the index of the key that started the segment used
+    // last, 0 at first), which it updates. A player moving forwards finds its segment in a step
+    // or two instead of searching the keys every frame; any `segment` gives the same value.
+    static Vec2 Sample(const Track& track, float time, uint32_t& segment);
 
 private:
     bool Read(const Json& root, std::string& error);
@@ -96,5 +103,27 @@ private:
     std::vector<Part> _parts;
     std::vector<Animation> _animations;
 };
+
+// Inline: a skeleton samples every track of its animation every frame.
+inline Vec2 SkeletonData::Sample(const Track& track, float time, uint32_t& segment) {
+    const Key* first = track.keys.data();
+    const Key* end = first + track.keys.size();
+    if (first == end) return {};
+    const Key* last = end - 1;
+    if (time <= first->time) return first->value;
+    if (time >= last->time) return last->value;
+    // Here there are two keys at least and first->time < time < last->time. Walking on from a
+    // segment that starts at or before `time` stops at the first key after it, the key
+    // upper_bound finds, so the value matches Sample's to the bit. A segment past `time` (a loop
+    // began again) or out of range starts the walk over.
+    const Key* a = first + segment;
+    if (segment >= static_cast<size_t>(last - first) || !(a->time <= time)) a = first;
+    while (a + 1 < last && !(time < a[1].time)) ++a;
+    segment = static_cast<uint32_t>(a - first);
+    const Key& b = a[1];
+    const float span = b.time - a->time;
+    const float u = span > 0 ? (time - a->time) / span : 1;
+    return a->value + (b.value - a->value) * u;
+}
 
 }  // namespace engine

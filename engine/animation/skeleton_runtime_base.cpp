@@ -37,6 +37,7 @@ bool SkeletonRuntimeBase::SetAnimation(int track, std::string_view name, bool lo
     }
     ++_run.changes;
     _run.animation = animation;
+    _run.segments.assign(animation->tracks.size(), 0);
     _run.loop = loop;
     _run.playing = true;
     _run.time = 0;
@@ -156,22 +157,41 @@ Transform* SkeletonRuntimeBase::CreatePartObject(const std::string& name, Transf
 }
 
 void SkeletonRuntimeBase::ApplyPose(const SkeletonData::Animation& animation, float time) {
-    for (const SkeletonData::Track& track : animation.tracks) {
-        if (track.part >= static_cast<int>(_run.parts.size())) continue;
-        const PartLink& link = _run.parts[track.part];
-        const Vec2 v = SkeletonData::Sample(track, time);
-        using P = SkeletonData::Property;
-        if (track.property == P::Opacity) {
-            if (link.visualOwner) link.visual->SetOpacity(v.x);
-            continue;
+    const size_t partCount = _run.parts.size();
+    const size_t trackCount = std::min(animation.tracks.size(), _run.segments.size());
+    const SkeletonData::Track* tracks = animation.tracks.data();
+    uint32_t* segments = _run.segments.data();
+    const PartLink* parts = _run.parts.data();
+    // A part's tracks sit together, so its handles are resolved once for the run of them. Nothing
+    // posed here can destroy an object before the frame ends, so the pointers hold meanwhile.
+    size_t linked = SIZE_MAX;
+    Transform* t = nullptr;
+    IOpacity* visual = nullptr;
+    for (size_t i = 0; i < trackCount; ++i) {
+        const SkeletonData::Track& track = tracks[i];
+        const size_t part = static_cast<size_t>(track.part);
+        if (part >= partCount) continue;
+        if (part != linked) {
+            linked = part;
+            t = parts[part].transform.Get();
+            visual = parts[part].visualOwner ? parts[part].visual : nullptr;
         }
-        Transform* t = link.transform.Get();
-        if (!t) continue;  // game code destroyed the part; the rest still plays
+        const Vec2 v = SkeletonData::Sample(track, time, segments[i]);
+        using P = SkeletonData::Property;
         switch (track.property) {
-            case P::Position: t->SetLocalPosition({v.x, v.y, t->LocalPosition().z}); break;
-            case P::Scale: t->SetLocalScale({v.x, v.y, t->LocalScale().z}); break;
-            case P::Rotation: t->SetLocalRotation(v.x); break;
-            case P::Opacity: break;
+            case P::Opacity:
+                if (visual) visual->SetOpacity(v.x);
+                break;
+            // A null `t`: game code destroyed the part; the rest still plays.
+            case P::Position:
+                if (t) t->SetLocalPosition({v.x, v.y, t->LocalPosition().z});
+                break;
+            case P::Scale:
+                if (t) t->SetLocalScale({v.x, v.y, t->LocalScale().z});
+                break;
+            case P::Rotation:
+                if (t) t->SetLocalRotation(v.x);
+                break;
         }
     }
 }

@@ -102,6 +102,8 @@ private:
 
         std::shared_ptr<const SkeletonData> data;
         std::vector<PartLink> parts;
+        // Per track of `animation`: the key its last sample started from (see SkeletonData::Sample).
+        std::vector<uint32_t> segments;
         bool buildTried = false;
         const SkeletonData::Animation* animation = nullptr;
         bool loop = false;

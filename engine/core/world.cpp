@@ -305,20 +305,29 @@ void World::DestroyComponentNow(Component* c) {
 void World::Unregister(Component* c) {
     if (c->_worldIndex < _components.size() && _components[c->_worldIndex] == c) {
         _components[c->_worldIndex] = nullptr;
+        _firstHole = std::min<size_t>(_firstHole, c->_worldIndex);
         _componentsDirty = true;
     }
-    if (c->_updaterIndex < _updaters.size() && _updaters[c->_updaterIndex] == c) _updaters[c->_updaterIndex] = nullptr;
-    if (c->_lateUpdaterIndex < _lateUpdaters.size() && _lateUpdaters[c->_lateUpdaterIndex] == c)
+    if (c->_updaterIndex < _updaters.size() && _updaters[c->_updaterIndex] == c) {
+        _updaters[c->_updaterIndex] = nullptr;
+        _firstUpdaterHole = std::min<size_t>(_firstUpdaterHole, c->_updaterIndex);
+    }
+    if (c->_lateUpdaterIndex < _lateUpdaters.size() && _lateUpdaters[c->_lateUpdaterIndex] == c) {
         _lateUpdaters[c->_lateUpdaterIndex] = nullptr;
+        _firstLateUpdaterHole = std::min<size_t>(_firstLateUpdaterHole, c->_lateUpdaterIndex);
+    }
     c->_worldIndex = c->_updaterIndex = c->_lateUpdaterIndex = UINT32_MAX;
 }
 
 namespace {
 
-// Drops the emptied places of a pass list, renumbering the rest in order.
-void CompactPassList(std::vector<Component*>& list, uint32_t Component::*index) {
-    size_t out = 0;
-    for (Component* c : list) {
+// Drops the emptied places of a list from `first` on (no place before it is empty), renumbering
+// what follows in order; `first` is reset for the next round.
+void CompactList(std::vector<Component*>& list, uint32_t Component::*index, size_t& first) {
+    size_t out = std::min(first, list.size());
+    first = SIZE_MAX;
+    for (size_t i = out; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c) continue;
         c->*index = static_cast<uint32_t>(out);
         list[out++] = c;
@@ -329,16 +338,9 @@ void CompactPassList(std::vector<Component*>& list, uint32_t Component::*index) 
 }  // namespace
 
 void World::CompactComponents() {
-    size_t out = 0;
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (!c) continue;
-        c->_worldIndex = static_cast<uint32_t>(out);
-        _components[out++] = c;
-    }
-    _components.resize(out);
-    CompactPassList(_updaters, &Component::_updaterIndex);
-    CompactPassList(_lateUpdaters, &Component::_lateUpdaterIndex);
+    CompactList(_components, &Component::_worldIndex, _firstHole);
+    CompactList(_updaters, &Component::_updaterIndex, _firstUpdaterHole);
+    CompactList(_lateUpdaters, &Component::_lateUpdaterIndex, _firstLateUpdaterHole);
     _componentsDirty = false;
 }
 

@@ -91,6 +91,11 @@ private:
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     bool _componentsDirty = false;
+    // The first emptied place of each list since the last compaction: everything before it keeps
+    // its index, so compacting starts there instead of renumbering every component.
+    size_t _firstHole = SIZE_MAX;
+    size_t _firstUpdaterHole = SIZE_MAX;
+    size_t _firstLateUpdaterHole = SIZE_MAX;
     std::vector<Ref<Component>> _startQueue;
     size_t _startQueueBase = 0;  // tickets handed out before the queue's first entry
     std::vector<Ref<Object>> _destroyQueue;

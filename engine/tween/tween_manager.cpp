@@ -32,12 +32,33 @@ double EndTime(const TweenState& s) {
     return loops < 0 ? FOREVER : s.delay + s.duration * loops;
 }
 
-// Loops finished `played` seconds after the delay.
-int LoopsDone(const TweenState& s, double played) {
-    const int loops = s.Loops();
-    if (s.duration <= 0) return loops;  // Loops() is never forever at zero duration
+int LoopsDoneByDivision(const TweenState& s, double played, int loops) {
     const double cap = loops < 0 ? std::numeric_limits<int>::max() / 2.0 : loops;
     return static_cast<int>(std::clamp(std::floor((played + EPSILON) / s.duration), 0.0, cap));
+}
+
+// Loops finished `played` seconds after the delay. Inline for the usual one loop, which every
+// running tween asks every frame; the division stays out of line.
+inline int LoopsDone(const TweenState& s, double played) {
+    const int loops = s.Loops();
+    if (s.duration <= 0) return loops;  // Loops() is never forever at zero duration
+    // The same answer as the division, without it: a positive x below d never divides up to 1.
+    if (loops == 1) return played + EPSILON >= s.duration ? 1 : 0;
+    return LoopsDoneByDivision(s, played, loops);
+}
+
+// RenderLoop for a tweener (anything but a sequence): inline, since the sequence half makes
+// RenderLoop recursive and keeps it out of line.
+inline bool RenderTweener(TweenState& s, int loop, double loopTime) {
+    const double d = s.duration;
+    const bool backward = s.loopType == LoopType::Yoyo && loop % 2 == 1;
+    double u = std::clamp(loopTime, 0.0, d);
+    if (backward) u = d - u;
+    const uint32_t generation = s.generation;
+    const uint32_t serial = s.serial;
+    const float t = d > 0 ? static_cast<float>(u / d) : backward ? 0.0f : 1.0f;
+    s.Apply(Evaluate(s.ease, t));
+    return s.generation == generation && !s.killed && s.serial == serial;
 }
 
 bool Nested(const TweenState& s, const char* operation) {
@@ -186,9 +207,12 @@ bool TweenManager::Advance(TweenState& s, double dt) {
     s.time = time;
     s.complete = complete;
     if (!complete) {
-        if (!RenderLoop(s, done, played - done * s.duration, true)) return false;
+        const double loopTime = played - done * s.duration;
+        const bool rendered = s.kind == TweenKind::Sequence ? RenderLoop(s, done, loopTime, true)
+                                                             : RenderTweener(s, done, loopTime);
+        if (!rendered) return false;
     } else if (s.kind != TweenKind::Sequence) {
-        if (!RenderLoop(s, loops - 1, s.duration, true)) return false;
+        if (!RenderTweener(s, loops - 1, s.duration)) return false;
     }
 
     Fire(s, s.onUpdate);
@@ -205,17 +229,11 @@ bool TweenManager::Advance(TweenState& s, double dt) {
 }
 
 bool TweenManager::RenderLoop(TweenState& s, int loop, double loopTime, bool fire) {
+    if (s.kind != TweenKind::Sequence) return RenderTweener(s, loop, loopTime);
     const double d = s.duration;
     const bool backward = s.loopType == LoopType::Yoyo && loop % 2 == 1;
     double u = std::clamp(loopTime, 0.0, d);
     if (backward) u = d - u;
-    if (s.kind != TweenKind::Sequence) {
-        const uint32_t generation = s.generation;
-        const uint32_t serial = s.serial;
-        const float t = d > 0 ? static_cast<float>(u / d) : backward ? 0.0f : 1.0f;
-        s.Apply(Evaluate(s.ease, t));
-        return s.generation == generation && !s.killed && s.serial == serial;
-    }
     if (d > 0 && s.ease != Ease::Linear) u = Evaluate(s.ease, static_cast<float>(u / d)) * d;
     return DriveSequence(s, u, fire);
 }
@@ -231,6 +249,9 @@ bool TweenManager::DriveSequence(TweenState& s, double u, bool fire) {
     if (u >= from) {
         for (size_t i = 0; i < count; ++i) {
             TweenState::Item& item = s.items[i];
+            // The items are in start order: from one clearly past the playhead on, no child is
+            // reached and no callback is due (the margin keeps float rounding out of it).
+            if (u + 2 * EPSILON < item.start) break;
             if (item.generation == 0) {
                 const double at = item.start - EPSILON;
                 if (fire && from < at && at <= u) {
@@ -316,8 +337,7 @@ void TweenManager::RewindQuiet(TweenState& s) {
     ++s.serial;
 }
 
-bool TweenManager::Fire(TweenState& s, Tween::Callback& callback) {
-    if (!callback) return true;
+bool TweenManager::RunCallback(TweenState& s, Tween::Callback& callback) {
     const uint32_t generation = s.generation;
     // Run a moved-out copy: the callback may replace itself or kill its tween while it runs.
     Tween::Callback running = std::move(callback);

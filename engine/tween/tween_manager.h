@@ -92,7 +92,9 @@ private:
     bool DriveSequence(TweenState& s, double u, bool fire);
     void GotoQuiet(TweenState& s, double time);
     void RewindQuiet(TweenState& s);
-    bool Fire(TweenState& s, Tween::Callback& callback);
+    // Most tweens have no callbacks: the test for one stays inline, out of the call.
+    bool Fire(TweenState& s, Tween::Callback& callback) { return !callback || RunCallback(s, callback); }
+    bool RunCallback(TweenState& s, Tween::Callback& callback);
     void KillQuiet(TweenState& s);
     void FlushFrees();
 

@@ -10,8 +10,6 @@ namespace {
 float Mix(float a, float b, float t) { return a * (1 - t) + b * t; }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t), Mix(a.z, b.z, t)}; }
 
-bool Gone(const Object* o) { return !o || o->IsDestroyPending(); }
-
 }  // namespace
 
 bool TweenState::Capture() {
@@ -58,21 +56,6 @@ void TweenState::Apply(float eased) {
         case TweenKind::Interval:
         case TweenKind::Sequence: break;
     }
-}
-
-bool TweenState::TargetGone() const {
-    if (hasTarget && Gone(target.Get())) return true;
-    switch (kind) {
-        case TweenKind::MoveLocal:
-        case TweenKind::Move:
-        case TweenKind::Scale:
-        case TweenKind::Path: return Gone(transform.Get());
-        case TweenKind::Fade: return Gone(component.Get());
-        case TweenKind::Float:
-        case TweenKind::Interval:
-        case TweenKind::Sequence: return false;
-    }
-    return false;
 }
 
 void TweenState::Reset() {

@@ -6,17 +6,16 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/opacity.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/tween/catmull_rom_path.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 
 namespace engine {
-
-class Component;
-class Transform;
 
 enum class TweenKind : uint8_t { Interval, MoveLocal, Move, Scale, Fade, Path, Float, Sequence };
 
@@ -37,7 +36,8 @@ struct TweenState {
     bool Capture();
     // Puts the values at eased progress `eased` (0 = from, 1 = to). Skips a target that is gone.
     void Apply(float eased);
-    // The target (or the driven Transform/component) is destroyed or on its way out.
+    // The target (or the driven Transform/component) is destroyed or on its way out. Inline: a
+    // sequence asks it of every child it has reached, every frame.
     bool TargetGone() const;
     // Loops actually played: forever is kept only when a loop takes time.
     int Loops() const { return loops < 0 && duration <= 0 ? 1 : loops; }
@@ -91,5 +91,21 @@ struct TweenState {
     double lastTweenStart = 0;
     double playhead = BEFORE_START;
 };
+
+inline bool TweenState::TargetGone() const {
+    const auto gone = [](const Object* o) { return !o || o->IsDestroyPending(); };
+    if (hasTarget && gone(target.Get())) return true;
+    switch (kind) {
+        case TweenKind::MoveLocal:
+        case TweenKind::Move:
+        case TweenKind::Scale:
+        case TweenKind::Path: return gone(transform.Get());
+        case TweenKind::Fade: return gone(component.Get());
+        case TweenKind::Float:
+        case TweenKind::Interval:
+        case TweenKind::Sequence: return false;
+    }
+    return false;
+}
 
 }  // namespace engine

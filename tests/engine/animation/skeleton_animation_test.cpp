@@ -244,6 +244,42 @@ TEST_F(SkeletonAnimationTest, PartVisualsComeFromTheSubclass) {
     EXPECT_NEAR(arm->alpha, 0.4f, 1e-3) << "and so does the animated one";
 }
 
+TEST(SkeletonDataSample, FromTheLastSegmentMatchesASearch) {
+    using Key = SkeletonData::Key;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"one key", {{0.2f, {3, 4}}}},
+        {"one segment", {{0, {0, 0}}, {0.5f, {1, 2}}}},
+        {"several segments", {{0.1f, {1, 0}}, {0.2f, {5, 1}}, {0.3f, {-2, 2}}, {0.7f, {4, 3}}}},
+        {"keys at the same time (a step)", {{0, {0, 0}}, {0.25f, {1, 1}}, {0.25f, {7, 7}}, {0.25f, {9, 9}}, {0.5f, {2, 2}}}},
+    };
+    // Forwards in frame steps, on keys exactly, back to the start as a loop does, a jump far ahead,
+    // past both ends, and backwards.
+    std::vector<float> times;
+    for (int i = 0; i <= 48; ++i) times.push_back(i / 60.0f);
+    for (float t : {0.1f, 0.2f, 0.25f, 0.3f, 0.0f, 0.05f, 0.69f, 0.01f, 0.7f, 1.5f, -1.0f, 0.26f, 0.24f, 0.11f})
+        times.push_back(t);
+    for (int i = 48; i >= 0; --i) times.push_back(i / 60.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonData::Track track;
+        track.keys = c.keys;
+        for (uint32_t start : {0u, 2u, 99u}) {  // a segment left from another track must not matter
+            uint32_t segment = start;
+            for (float t : times) {
+                SCOPED_TRACE(t);
+                const Vec2 searched = SkeletonData::Sample(track, t);
+                const Vec2 walked = SkeletonData::Sample(track, t, segment);
+                EXPECT_EQ(walked.x, searched.x);
+                EXPECT_EQ(walked.y, searched.y);
+            }
+        }
+    }
+}
+
 TEST_F(SkeletonAnimationTest, BadAssetsAreLoggedAndYieldNone) {
     struct Case {
         const char* name;

@@ -171,6 +171,38 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesObjectAlive) {
     EXPECT_NE(GameObject::Find("a"), nullptr);
 }
 
+TEST_F(LifecycleTest, DestroysOverSeveralFramesLeaveTheRestUpdatingInOrder) {
+    // Each round destroys some objects (by tag) and adds one, then checks the next frame's updates:
+    // compaction renumbers what follows a hole, and a later destroy must still find its place.
+    struct Round {
+        std::vector<std::string> destroy;
+        std::string add;
+        std::vector<std::string> updated;  // in the frame after
+    };
+    const Round rounds[] = {
+        {{}, "", {"0", "1", "2", "3", "4", "5", "6", "7"}},
+        {{"5", "2"}, "8", {"0", "1", "3", "4", "6", "7", "8"}},
+        {{"6"}, "", {"0", "1", "3", "4", "7", "8"}},
+        {{"0", "8"}, "9", {"1", "3", "4", "7", "9"}},
+        {{"7", "9"}, "", {"1", "3", "4"}},
+        {{"1", "3", "4"}, "10", {"10"}},
+    };
+    const auto make = [](const std::string& tag) { GameObject::Create(tag)->AddComponent<Probe>(tag); };
+    for (int i = 0; i < 8; ++i) make(std::to_string(i));
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.add + " after destroying " + std::to_string(round.destroy.size()));
+        for (const std::string& tag : round.destroy) Destroy(GameObject::Find(tag));
+        Frame();  // the destroys are carried out and the lists compacted at its end
+        if (!round.add.empty()) make(round.add);
+        journal.clear();
+        Frame();
+        std::vector<std::string> updated;
+        for (const std::string& line : journal)
+            if (line.ends_with(":Update")) updated.push_back(line.substr(0, line.size() - 7));
+        EXPECT_EQ(updated, round.updated);
+    }
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateWaitsForNextFrame) {
     GameObject* go = GameObject::Create("a");
     Probe* p = go->AddComponent<Probe>("a");
