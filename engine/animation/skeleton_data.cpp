@@ -98,15 +98,18 @@ bool ReadKey(const Json& json, SkeletonData::Property property, SkeletonData::Ke
 }  // namespace
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
-    const std::string full = !path.empty() && path.front() == '/' ? std::string(path) : Resources::PathOf(path);
-    if (auto it = Cache().find(full); it != Cache().end()) return it->second;
+    // Kept under the path as asked for: finding the file (assets or generated) is a file system look-up,
+    // and every pooled effect's skeleton asks when it is made.
+    const std::string asked(path);
+    if (auto it = Cache().find(asked); it != Cache().end()) return it->second;
+    const std::string full = !path.empty() && path.front() == '/' ? asked : Resources::PathOf(path);
     std::optional<std::string> text = ReadFile(full);
     if (!text) {
         Log::Error("skeleton: cannot read " + std::string(path));
         return nullptr;
     }
     auto data = Parse(*text, path);
-    if (data) Cache()[full] = data;
+    if (data) Cache()[asked] = data;
     return data;
 }
 

@@ -293,9 +293,13 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
     const bool ownMain = reuse >= 0 && reuse < CHANNELS && _channels[reuse].owner == &source && !_channels[reuse].oneShot;
     const int channel = ownMain ? reuse : FreeChannel();
     if (channel < 0) {
-        // Cutting a sound that is playing sounds worse than dropping the new one.
-        Log::Warning("audio: all " + std::to_string(CHANNELS) + " channels are busy; '" + clip->Name() + "' on '" +
-                     ObjectName(source) + "' skipped");
+        // Cutting a sound that is playing sounds worse than dropping the new one. Said for the first skip
+        // and then every BUSY_NOTE_EVERY: a game running faster than the sound (the harness) skips on every
+        // drop, and a line each time was most of what it wrote.
+        if (_busySkips++ % BUSY_NOTE_EVERY == 0)
+            Log::Warning("audio: all " + std::to_string(CHANNELS) + " channels are busy; '" + clip->Name() +
+                         "' on '" + ObjectName(source) + "' skipped (" + std::to_string(_busySkips) +
+                         " skipped so far)");
         return -1;
     }
     Mix().Volume(channel, MixerLevel(source.Mute() ? 0 : source.Volume() * scale));
