@@ -293,13 +293,15 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
     const bool ownMain = reuse >= 0 && reuse < CHANNELS && _channels[reuse].owner == &source && !_channels[reuse].oneShot;
     const int channel = ownMain ? reuse : FreeChannel();
     if (channel < 0) {
-        // Cutting a sound that is playing sounds worse than dropping the new one. Said for the first skip
-        // and then every BUSY_NOTE_EVERY: a game running faster than the sound (the harness) skips on every
-        // drop, and a line each time was most of what it wrote.
-        if (_busySkips++ % BUSY_NOTE_EVERY == 0)
+        // Cutting a sound that is playing sounds worse than dropping the new one. Each sound and source is
+        // named once while the channels stay full: a game running faster than its sounds (the harness)
+        // skips on every drop, and a line each time was most of what it wrote.
+        std::string key = clip->Name() + '\n' + ObjectName(source);
+        if (std::find(_busyNoted.begin(), _busyNoted.end(), key) == _busyNoted.end()) {
             Log::Warning("audio: all " + std::to_string(CHANNELS) + " channels are busy; '" + clip->Name() +
-                         "' on '" + ObjectName(source) + "' skipped (" + std::to_string(_busySkips) +
-                         " skipped so far)");
+                         "' on '" + ObjectName(source) + "' skipped");
+            _busyNoted.push_back(std::move(key));
+        }
         return -1;
     }
     Mix().Volume(channel, MixerLevel(source.Mute() ? 0 : source.Volume() * scale));
@@ -314,6 +316,7 @@ int AudioSystem::Start(const AudioSource& source, const std::shared_ptr<AudioCli
     c.clip = clip;
     c.scale = scale;
     c.oneShot = oneShot;
+    _busyNoted.clear();  // a channel was free: the next full spell names its skips again
     Record(source, *clip, oneShot, loop);
     return channel;
 }

@@ -35,8 +35,6 @@ public:
     static constexpr int FREQUENCY = 44100;
     static constexpr int CHANNELS = 32;
     static constexpr size_t LOG_CAPACITY = 256;
-    // A skipped sound is noted the first time and then once in this many.
-    static constexpr uint64_t BUSY_NOTE_EVERY = 100;
     // What a source holds while it plays the music stream, in place of a mixer channel.
     static constexpr int MUSIC_CHANNEL = CHANNELS;
 
@@ -109,7 +107,8 @@ private:
 
     Engine* _engine = nullptr;
     int _hookId = 0;
-    uint64_t _busySkips = 0;  // sounds skipped because every channel was busy
+    // The sounds (clip and source) skipped and noted since a channel was last free.
+    std::vector<std::string> _busyNoted;
     bool _device = false;
     bool _waiting = true;  // for SDL_mixer, before the device opens
     bool _audioStarted = false;

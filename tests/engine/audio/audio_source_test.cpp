@@ -101,6 +101,9 @@ TEST_F(AudioSourceTest, WithEveryChannelBusyNewSoundsAreSkippedNotCut) {
     EXPECT_TRUE(log.Contains("'pop' on 'piece' skipped"));
     EXPECT_TRUE(log.Contains("'music' on 'other' skipped"));
     EXPECT_TRUE(Audio().PlaybackLog().empty());
+    const size_t noted = log.Lines().size();
+    piece->PlayOneShot(pop);
+    EXPECT_EQ(log.Lines().size(), noted) << "the same sound skipped again while the channels stay full is not noted again";
 
     board->Play();  // its own channel needs no free one
     EXPECT_TRUE(board->IsPlaying());
