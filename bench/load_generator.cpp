@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "services/rq_codec.h"
 
@@ -40,19 +41,51 @@ void Print(const char* name, int connections, const Figures& f, std::optional<do
 }
 
 Figures Load::Run(int connections, double seconds) {
+    const int threads = std::clamp(connections / 4, 1, MAX_THREADS);
+    std::vector<Load> shares(static_cast<size_t>(threads), Load(_ports, _requests));
+    std::vector<Figures> figures(shares.size());
+    const Clock::time_point start = Clock::now();
+    std::vector<std::thread> workers;
+    int first = 0;
+    for (int t = 0; t < threads; ++t) {
+        const int count = connections / threads + (t < connections % threads ? 1 : 0);
+        workers.emplace_back([&, t, first, count] {
+            figures[static_cast<size_t>(t)] = shares[static_cast<size_t>(t)].RunShare(first, count, start, seconds);
+        });
+        first += count;
+    }
+    for (std::thread& worker : workers) worker.join();
+    Figures f;
+    _latencies.clear();
+    for (size_t t = 0; t < shares.size(); ++t) {
+        f.perSecond += figures[t].perSecond;
+        f.errors += figures[t].errors;
+        f.reconnects += figures[t].reconnects;
+        _latencies.insert(_latencies.end(), shares[t]._latencies.begin(), shares[t]._latencies.end());
+    }
+    if (!_latencies.empty()) {
+        std::sort(_latencies.begin(), _latencies.end());
+        f.p50Ms = _latencies[_latencies.size() / 2] / 1000.0;
+        f.p99Ms = _latencies[std::min(_latencies.size() - 1, _latencies.size() * 99 / 100)] / 1000.0;
+    }
+    return f;
+}
+
+Figures Load::RunShare(int first, int count, Clock::time_point start, double seconds) {
+    _first = first;
     _epoll = epoll_create1(0);
-    _conns.assign(static_cast<size_t>(connections), Conn{});
+    _conns.assign(static_cast<size_t>(count), Conn{});
     for (size_t i = 0; i < _conns.size(); ++i) {
-        _conns[i].request = &_requests[i % _requests.size()];
-        _conns[i].port = _ports[i % _ports.size()];
+        const size_t whole = static_cast<size_t>(_first) + i;  // the connection's number in the whole run
+        _conns[i].request = &_requests[whole % _requests.size()];
+        _conns[i].port = _ports[whole % _ports.size()];
         Open(i);
     }
-    const auto warmEnd = Clock::now() + std::chrono::milliseconds(300);
+    const auto warmEnd = start + std::chrono::milliseconds(300);
     const auto end =
         warmEnd + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     _latencies.clear();
     _counting = false;
-    long answered = 0;
     std::vector<epoll_event> events(256);
     for (;;) {
         const auto now = Clock::now();
@@ -65,19 +98,13 @@ Figures Load::Run(int connections, double seconds) {
         const int n = epoll_wait(_epoll, events.data(), static_cast<int>(events.size()), 10);
         for (int e = 0; e < n; ++e) Ready(static_cast<size_t>(events[static_cast<size_t>(e)].data.u64));
     }
-    answered = _answered;
     for (Conn& c : _conns)
         if (c.fd >= 0) close(c.fd);
     close(_epoll);
     Figures f;
-    f.perSecond = static_cast<double>(answered) / seconds;
+    f.perSecond = static_cast<double>(_answered) / seconds;
     f.errors = _errors;
     f.reconnects = _reconnects;
-    if (!_latencies.empty()) {
-        std::sort(_latencies.begin(), _latencies.end());
-        f.p50Ms = _latencies[_latencies.size() / 2] / 1000.0;
-        f.p99Ms = _latencies[std::min(_latencies.size() - 1, _latencies.size() * 99 / 100)] / 1000.0;
-    }
     return f;
 }
 

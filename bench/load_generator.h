@@ -1,6 +1,8 @@
 #pragma once
-// Closed-loop HTTP load from one epoll thread: every connection has one request in flight at all times,
-// the next sent as soon as the answer is in. Connection i sends requests[i % size] to ports[i % size], so
+// Closed-loop HTTP load: every connection has one request in flight at all times, the next sent as soon
+// as the answer is in. The connections are shared out over up to MAX_THREADS epoll threads (one per four
+// connections): one thread alone tops out near 40,000 requests a second, below what a server on the
+// other cores can answer, and its queue would be measured as the server's latency. Connection i sends requests[i % size] to ports[i % size], so
 // a run spread over several server processes plays the load balancer in front of them. A connection
 // the server closes is opened again at once; the reconnect counts in the next request's latency.
 
@@ -36,6 +38,8 @@ public:
         : _ports(std::move(ports)), _requests(std::move(requests)) {}
     Load(int port, std::vector<std::string> requests) : Load(std::vector<int>{port}, std::move(requests)) {}
 
+    static constexpr int MAX_THREADS = 4;
+
     // Keeps connections busy for 0.3 s of warm-up, then for seconds.
     Figures Run(int connections, double seconds);
 
@@ -53,6 +57,9 @@ private:
         bool restart = false;  // the request is sent again on a new connection, its start kept
     };
 
+    // One thread's share: connections first … first + count - 1 (which pick their request and port as
+    // the whole run numbers them), from start on. Leaves its latencies in _latencies.
+    Figures RunShare(int first, int count, Clock::time_point start, double seconds);
     void Open(std::size_t i);
     void Reopen(std::size_t i, bool keepStart);
     void Watch(std::size_t i, uint32_t events);
@@ -62,6 +69,7 @@ private:
     std::vector<int> _ports;
     std::vector<std::string> _requests;
     std::vector<Conn> _conns;
+    int _first = 0;
     std::vector<double> _latencies;
     int _epoll = -1;
     bool _counting = false;
