@@ -33,6 +33,7 @@
 #include "bench/server_keys.h"
 #include "engine/core/json.h"
 #include "services/rq_codec.h"
+#include "tests/support/server_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -89,26 +90,6 @@ bool StartFloor(Child& child) {
     return read_ && child.port > 0;
 }
 
-bool StartGameServer(Child& child, const std::string& folder, const char* binary) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    const std::string db = folder + "/accounts.db", log = folder + "/server.log";
-    child.pid = fork();
-    if (child.pid == 0) {
-        dup2(out[1], 1);
-        dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        close(out[0]);
-        execl(binary, binary, "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
-    char line[128] = {};
-    const bool got = lines && std::fgets(line, sizeof line, lines);
-    if (lines) std::fclose(lines);
-    return got && std::sscanf(line, "listening on 127.0.0.1:%d", &child.port) == 1 && child.port > 0;
-}
-
 // Accounts for the player-data runs, one per connection of the largest run.
 std::vector<int32_t> MakePlayers(int port, const bench::ServerKeys& keys, int count) {
     httplib::Client client("127.0.0.1", port);
@@ -148,8 +129,12 @@ int main(int argc, char** argv) {
     }
     // The server's database and log, in a folder of this run's own.
     const testsupport::TempFolder folder("bench-load");
-    Child game;
-    if (!folder.Made() || !StartGameServer(game, folder.Path().string(), server)) {
+    if (!folder.Made()) {
+        std::fprintf(stderr, "no temporary folder for the reference server\n");
+        return 1;
+    }
+    const testsupport::ServerProcess game(server, {"--db", folder.PathOf("accounts.db")}, folder.PathOf("server.log"));
+    if (game.port <= 0) {
         std::fprintf(stderr, "the reference server did not start\n");
         return 1;
     }

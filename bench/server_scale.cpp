@@ -27,44 +27,10 @@
 #include "bench/server_keys.h"
 #include "engine/core/json.h"
 #include "services/rq_codec.h"
+#include "tests/support/server_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-// A game server process on a free loopback port, ended with SIGTERM when the object goes.
-class ServerProcess {
-public:
-    ServerProcess(const char* binary, const std::string& db, const std::string& log) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            dup2(out[1], 1);
-            dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            close(out[0]);
-            execl(binary, binary, "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[128] = {};
-        if (lines && std::fgets(line, sizeof line, lines)) std::sscanf(line, "listening on 127.0.0.1:%d", &port);
-        if (lines) std::fclose(lines);
-    }
-    ~ServerProcess() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    int port = 0;
-
-private:
-    pid_t _pid = -1;
-};
 
 // The PostgreSQL cluster of the run, stopped when the object goes.
 class Cluster {
@@ -182,11 +148,12 @@ int main(int argc, char** argv) {
         const std::string db = setup.postgres ? cluster.Database("scale" + std::to_string(index++))
                                               : folder.PathOf("accounts.db");
         if (db.empty()) return 1;
-        std::vector<std::unique_ptr<ServerProcess>> servers;
+        std::vector<std::unique_ptr<testsupport::ServerProcess>> servers;
         std::vector<int> ports;
         for (int p = 0; p < setup.processes; ++p) {
-            servers.push_back(std::make_unique<ServerProcess>(
-                binary, db, folder.PathOf("server" + std::to_string(index) + "-" + std::to_string(p) + ".log")));
+            servers.push_back(std::make_unique<testsupport::ServerProcess>(
+                binary, std::vector<std::string>{"--db", db},
+                folder.PathOf("server" + std::to_string(index) + "-" + std::to_string(p) + ".log")));
             if (servers.back()->port <= 0) {
                 std::fprintf(stderr, "a server did not start (%s)\n", setup.name);
                 return 1;

@@ -32,6 +32,7 @@
 #include "engine/storage/sqlite_db.h"
 #include "services/rq_codec.h"
 #include "tests/support/postgres_database.h"
+#include "tests/support/server_process.h"
 #include "tests/support/temp_folder.h"
 #include "tools/game_server/account_store.h"
 #include "tools/game_server/daily_limits.h"
@@ -1000,44 +1001,6 @@ TEST(GameServerBinary, ListensOnAFreePortWithTheGamesKeysAndStopsOnASignal) {
 
 // --- several servers on one PostgreSQL database ------------------------------------------------------
 
-// A game_server process on a free loopback port, ended with SIGTERM when the object goes.
-class ServerProcess {
-public:
-    explicit ServerProcess(std::vector<std::string> args) {
-        args.insert(args.begin(), {GAME_SERVER, "--port", "0", "--encrypt-key", std::to_string(kEncryptKey),
-                                   "--decrypt-key", std::to_string(kDecryptKey)});
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, GAME_SERVER, &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[128] = {};
-        if (lines && std::fgets(line, sizeof line, lines)) std::sscanf(line, "listening on 127.0.0.1:%d", &port);
-        if (lines) std::fclose(lines);
-    }
-    ~ServerProcess() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    int port = 0;
-
-private:
-    pid_t _pid = -1;
-};
 
 // Two server processes on one database, four withdrawals sent to each at the same moment, over several
 // players: the same tier, and two tiers of which the balance covers one. Exactly one is paid each time.
@@ -1050,8 +1013,11 @@ TEST(PostgresGameServers, TwoProcessesPayATierOnceAndOneBalanceOnce) {
   "1": {"cash": 60, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 0},
   "2": {"cash": 80, "logindaylimit": 1, "videonumlimiit": 0, "levellimit": 0}
 })";
-    const std::vector<std::string> args = {"--db", database.Url(), "--tiers", folder.PathOf("tiers.json")};
-    const ServerProcess a(args), b(args);
+    const std::vector<std::string> args = {"--encrypt-key", std::to_string(kEncryptKey),
+                                           "--decrypt-key", std::to_string(kDecryptKey),
+                                           "--db",          database.Url(),
+                                           "--tiers",       folder.PathOf("tiers.json")};
+    const testsupport::ServerProcess a(GAME_SERVER, args), b(GAME_SERVER, args);
     ASSERT_GT(a.port, 0);
     ASSERT_GT(b.port, 0);
     httplib::Client toA("127.0.0.1", a.port), toB("127.0.0.1", b.port);
