@@ -268,8 +268,7 @@ void GameField::OnGroupDrag(BlockGroup* group) {
     if (!group->EnablePut()) {
         // Off the board: its preview is taken down once, not on every frame the piece stays off.
         if (!_previewDown) {
-            RestoreBoardColors();
-            SetBoardBlocksStatus(GroupStatus::Enable);
+            ClearPreview();
             checkPutList.clear();
             ClearShadow();
             _previewDown = true;
@@ -296,16 +295,7 @@ void GameField::OnGroupDrag(BlockGroup* group) {
     if (sameTarget) return;
 
     checkPutList.clear();
-    // The last target's preview off the board, in one pass: its counts, colours and statuses.
-    for (const auto& ref : _squares) {
-        Square* square = ref.Get();
-        if (!square) continue;
-        square->preCrushCountForAfterPut = 0;
-        if (Block* block = square->GetBlock()) {
-            block->SetCubeColor(block->originColorType);
-            block->SetStatus(GroupStatus::Enable);
-        }
-    }
+    ClearPreview();
     for (const auto& ref : group->cubes) checkPutList.push_back(ref->ParentSquare->id);
     OnCheckShowBlockCrush(group);
 }
@@ -746,10 +736,17 @@ void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
         if (Block* block = SquareAt(preview[k]) ? SquareAt(preview[k])->GetBlock() : nullptr) block->ShowPreCrush();
 }
 
-void GameField::RestoreBoardColors() {
-    for (const auto& ref : _squares)
-        if (Square* square = ref.Get())
-            if (Block* block = square->GetBlock()) block->SetCubeColor(block->originColorType);
+void GameField::ClearPreview() {
+    // One pass over the board: each square's count and its block's colour and status.
+    for (const auto& ref : _squares) {
+        Square* square = ref.Get();
+        if (!square) continue;
+        square->preCrushCountForAfterPut = 0;
+        if (Block* block = square->GetBlock()) {
+            block->SetCubeColor(block->originColorType);
+            block->SetStatus(GroupStatus::Enable);
+        }
+    }
 }
 
 void GameField::SetBoardBlocksStatus(GroupStatus status) {

@@ -152,7 +152,8 @@ private:
     void RemovePiece(engine::Ref<BlockGroup>& place);
     void DestroyOfferedPieces();
     BlockColorType RandomGameColor() const;
-    void RestoreBoardColors();
+    // Takes the clear preview off the board: counts, the lines' colours, the blocks' statuses.
+    void ClearPreview();
     void SetBoardBlocksStatus(GroupStatus status);
     void HideAllSelected();
 
