@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include <httplib.h>
+
+#include "engine/core/json.h"
 #include "services/rq_codec.h"
 
 namespace bench {
@@ -27,6 +30,22 @@ std::string HttpRequest(int port, const std::string& body) {
 std::string GameBody(const std::string& request, const ServerKeys& keys) {
     const std::vector<uint8_t> bytes = RqCodec::Encrypt(request, keys.encrypt);
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<int32_t> MakePlayers(int port, const ServerKeys& keys, int count) {
+    httplib::Client client("127.0.0.1", port);
+    std::vector<int32_t> ids;
+    for (int i = 0; i < count; ++i) {
+        const auto result = client.Post(
+            "/", GameBody(R"({"action":"login","playerid":0,"version":105,"channel":"default"})", keys),
+            "application/octet-stream");
+        if (!result || result->status != 200) break;
+        const auto text = RqCodec::Decrypt(result->body, keys.decrypt);
+        const auto answer = text ? engine::ParseJson(*text) : std::nullopt;
+        if (!answer || !answer->is_object()) break;
+        ids.push_back(answer->value("playerid", 0));
+    }
+    return ids;
 }
 
 void Print(const char* name, int connections, const Figures& f, std::optional<double> floor) {

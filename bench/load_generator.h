@@ -29,6 +29,8 @@ struct Figures {
 std::string HttpRequest(int port, const std::string& body);
 // request scrambled as the game scrambles it.
 std::string GameBody(const std::string& request, const ServerKeys& keys);
+// `count` new accounts made through the server on port (fewer when it stops answering): their ids.
+std::vector<int32_t> MakePlayers(int port, const ServerKeys& keys, int count);
 // One line: the run's name, its connections, the rate (and its share of floor), p50 and p99.
 void Print(const char* name, int connections, const Figures& f, std::optional<double> floor);
 

@@ -90,23 +90,6 @@ bool StartFloor(Child& child) {
     return read_ && child.port > 0;
 }
 
-// Accounts for the player-data runs, one per connection of the largest run.
-std::vector<int32_t> MakePlayers(int port, const bench::ServerKeys& keys, int count) {
-    httplib::Client client("127.0.0.1", port);
-    std::vector<int32_t> ids;
-    for (int i = 0; i < count; ++i) {
-        const auto result = client.Post(
-            "/", GameBody(R"({"action":"login","playerid":0,"version":105,"channel":"default"})", keys),
-            "application/octet-stream");
-        if (!result || result->status != 200) break;
-        const auto text = RqCodec::Decrypt(result->body, keys.decrypt);
-        const auto answer = text ? engine::ParseJson(*text) : std::nullopt;
-        if (!answer || !answer->is_object()) break;
-        ids.push_back(answer->value("playerid", 0));
-    }
-    return ids;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +122,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bench::ServerKeys keys = bench::ReadServerKeys();
-    const std::vector<int32_t> players = MakePlayers(game.port, keys, 128);
+    const std::vector<int32_t> players = bench::MakePlayers(game.port, keys, 128);
     if (players.size() != 128) {
         std::fprintf(stderr, "could not log in the benchmark's players\n");
         return 1;

@@ -65,22 +65,6 @@ private:
     std::string _state;
 };
 
-std::vector<int32_t> MakePlayers(int port, const bench::ServerKeys& keys, int count) {
-    httplib::Client client("127.0.0.1", port);
-    std::vector<int32_t> ids;
-    for (int i = 0; i < count; ++i) {
-        const auto result = client.Post(
-            "/", bench::GameBody(R"({"action":"login","playerid":0,"version":105,"channel":"default"})", keys),
-            "application/octet-stream");
-        if (!result || result->status != 200) break;
-        const auto text = RqCodec::Decrypt(result->body, keys.decrypt);
-        const auto answer = text ? engine::ParseJson(*text) : std::nullopt;
-        if (!answer || !answer->is_object()) break;
-        ids.push_back(answer->value("playerid", 0));
-    }
-    return ids;
-}
-
 struct Kind {
     const char* name;
     std::vector<std::string> requests;
@@ -160,7 +144,7 @@ int main(int argc, char** argv) {
             }
             ports.push_back(servers.back()->port);
         }
-        const std::vector<int32_t> players = MakePlayers(ports[0], keys, 128);
+        const std::vector<int32_t> players = bench::MakePlayers(ports[0], keys, 128);
         if (players.size() != 128) {
             std::fprintf(stderr, "could not log in the benchmark's players (%s)\n", setup.name);
             return 1;
