@@ -100,3 +100,32 @@ void BM_LoadRawRecord10KB(benchmark::State& state) {
 BENCHMARK(BM_LoadRawRecord10KB);
 
 }  // namespace
+
+namespace {
+
+// A drop's saves: the profile (about 530 bytes) and the saved game (about 230 bytes), both changed, in
+// one batch, as the board commits them after every placed piece.
+void BM_DropBatch(benchmark::State& state) {
+    BenchFolder folder;
+    engine::SaveStore store;
+    if (!folder.IsValid() || !store.Open(folder.SavePath())) {
+        state.SkipWithError("cannot open a save file");
+        return;
+    }
+    const std::string profileTail(500, 'p');
+    const std::string gameTail(200, 'g');
+    int64_t drop = 0;
+    for (auto _ : state) {
+        ++drop;
+        engine::SaveStore::Batch batch(store);
+        const std::string n = std::to_string(drop);
+        if (!store.SaveText("UserGameData", "{\"bestScore\":" + n + ",\"x\":\"" + profileTail + "\"}") ||
+            !store.SaveText("GameSaveData", "{\"step\":" + n + ",\"x\":\"" + gameTail + "\"}")) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DropBatch);
+
+}  // namespace

@@ -17,24 +17,24 @@ namespace {
 // Only reached once the device is open, which needs the mixer.
 const MixerApi& Mix() { return *MixerApi::Get(); }
 
-// The clips are 16-bit mono PCM at the mixer's rate, and the mixer plays 16-bit stereo. Its loader takes such a
-// clip through floats in a buffer four times its size; here the samples are read straight into the back half of
-// the stereo buffer and each is doubled forwards into place, the same sound (the float round trip moves a loud
-// sample by a last bit at most) at a fraction of the cost, which counts because a clip decodes on its first
-// play, in the middle of a frame. Anything else, a file that is not quite such a WAV included, gives nullptr and
-// goes to the mixer's loader, which also says what is wrong with a file.
+// The clips are 16-bit mono PCM at the mixer's rate, which is what the mixer plays (see AudioSystem), so a clip's
+// samples are read straight into the chunk's buffer: no conversion and nothing the size of the clip but the clip
+// (the mixer's own loader goes through floats in a buffer four times its size). This counts because a clip
+// decodes on its first play, in the middle of a frame. Anything else, a file that is not quite such a WAV or a
+// mixer someone else opened in another format included, gives nullptr and goes to the mixer's loader, which
+// converts and also says what is wrong with a file.
 uint32_t LittleEndian(const unsigned char* p, int bytes) {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
     return v;
 }
 
-Mix_Chunk* LoadMonoAsStereo(const std::string& path) {
+Mix_Chunk* LoadMono16(const std::string& path) {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
     if (!Mix().QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16LSB || AUDIO_S16SYS != AUDIO_S16LSB ||
-        channels != 2)
+        channels != 1)
         return nullptr;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return nullptr;
@@ -62,23 +62,17 @@ Mix_Chunk* LoadMonoAsStereo(const std::string& path) {
             continue;
         }
         const size_t count = size / sizeof(Sint16);
-        if (!monoPcm16 || count == 0 || size > UINT32_MAX / 2) return nullptr;
-        auto* stereo = static_cast<Sint16*>(SDL_malloc(count * 2 * sizeof(Sint16)));
-        if (!stereo) return nullptr;
+        if (!monoPcm16 || count == 0) return nullptr;
+        auto* samples = static_cast<Sint16*>(SDL_malloc(count * sizeof(Sint16)));
+        if (!samples) return nullptr;
         // A data chunk longer than the file is left to the mixer's loader and its rules for cut files.
-        if (std::fread(stereo + count, sizeof(Sint16), count, file.get()) != count) {
-            SDL_free(stereo);
+        if (std::fread(samples, sizeof(Sint16), count, file.get()) != count) {
+            SDL_free(samples);
             return nullptr;
         }
-        // Forwards: frame i is written at 2i and 2i + 1, never past the sample count + i still to be read.
-        for (size_t i = 0; i < count; ++i) {
-            const Sint16 v = stereo[count + i];
-            stereo[2 * i] = v;
-            stereo[2 * i + 1] = v;
-        }
-        Mix_Chunk* chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo), static_cast<Uint32>(count * 2 * sizeof(Sint16)));
+        Mix_Chunk* chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(samples), static_cast<Uint32>(count * sizeof(Sint16)));
         if (!chunk) {
-            SDL_free(stereo);
+            SDL_free(samples);
             return nullptr;
         }
         chunk->allocated = 1;  // Mix_FreeChunk frees the samples with it
@@ -108,7 +102,7 @@ void AudioClip::Detach() {
 
 Mix_Chunk* AudioClip::Chunk() const {
     if (_chunk || _undecodable || !_system || !_system->HasDevice()) return _chunk;
-    _chunk = LoadMonoAsStereo(_path);
+    _chunk = LoadMono16(_path);
     if (!_chunk) _chunk = Mix().LoadWAV(_path.c_str());
     if (!_chunk) {
         _undecodable = true;

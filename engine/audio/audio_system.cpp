@@ -170,7 +170,9 @@ void AudioSystem::Open() {
         return;
     }
     _audioStarted = true;
-    if (Mix().OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, 2, CHUNK_SAMPLES) != 0) {
+    // Exactly this format (no allowed changes): SDL converts for the device, so the clips load as they are
+    // stored whatever the device plays.
+    if (Mix().OpenAudioDevice(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES, nullptr, 0) != 0) {
         Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "); sounds stay silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _audioStarted = false;

@@ -1,7 +1,7 @@
 #pragma once
 // AudioSystem: the engine's sound service over SDL_mixer, one per engine (engine.Service<AudioSystem>(),
-// or made by the first clip load or play). It opens the mixer at 44.1 kHz stereo with CHANNELS
-// channels, hands channels to sources (and the one music stream to whichever plays a streamed clip), releases the ones that finished at the start of each frame
+// or made by the first clip load or play). It opens the mixer at 44.1 kHz mono (every sound of ours is mono;
+// SDL spreads the one channel over the device's speakers) with CHANNELS channels, hands channels to sources (and the one music stream to whichever plays a streamed clip), releases the ones that finished at the start of each frame
 // and logs every sound it starts. Without a sound device it stays silent: plays do nothing but are
 // logged all the same, so the game and its tests behave alike on a machine with no sound.
 
@@ -33,6 +33,7 @@ struct PlaybackEntry {
 class AudioSystem {
 public:
     static constexpr int FREQUENCY = 44100;
+    static constexpr int OUTPUT_CHANNELS = 1;
     static constexpr int CHANNELS = 32;
     static constexpr size_t LOG_CAPACITY = 256;
     // What a source holds while it plays the music stream, in place of a mixer channel.

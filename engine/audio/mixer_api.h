@@ -8,7 +8,7 @@ namespace engine {
 // BackgroundLibrary): the game links no codec at start, and audio opens a moment later than the
 // window.
 #define ENGINE_MIXER_FUNCTIONS(X) \
-    X(OpenAudio, Mix_OpenAudio)             \
+    X(OpenAudioDevice, Mix_OpenAudioDevice) \
     X(CloseAudio, Mix_CloseAudio)           \
     X(AllocateChannels, Mix_AllocateChannels) \
     X(HaltChannel, Mix_HaltChannel)         \

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 class Transform : public Component {
 public:
     ENGINE_COMPONENT(Transform)
@@ -52,6 +54,10 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     Transform* Parent() const { return _parent; }
+    // This transform as a layout transform, or nullptr: what dynamic_cast would give, for the layout's walk
+    // up its parents, which asks at every level on every change.
+    virtual const RectTransform* AsRect() const { return nullptr; }
+    RectTransform* AsRect() { return const_cast<RectTransform*>(static_cast<const Transform*>(this)->AsRect()); }
     // Moves under `parent` (nullptr: a root of the object's scene), as the last child. With
     // worldPositionStays the world position, rotation and scale are kept, else the local ones.
     // Refuses cycles.

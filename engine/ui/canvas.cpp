@@ -76,7 +76,10 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-RectTransform* Canvas::Rect() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+RectTransform* Canvas::Rect() const {
+    Transform* t = GetTransform();
+    return t ? t->AsRect() : nullptr;
+}
 
 void Canvas::UpdateLayout() {
     RectTransform* root = Rect();

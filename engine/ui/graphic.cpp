@@ -7,7 +7,10 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+RectTransform* Graphic::Rect() const {
+    Transform* t = GetTransform();
+    return t ? t->AsRect() : nullptr;
+}
 
 Graphic::ScreenBox Graphic::BoxOnScreen(const Canvas& canvas) const {
     RectTransform* rect = Rect();

@@ -30,7 +30,7 @@ void HitNode(Transform* t, const Canvas& canvas, Vec2 screen, Graphic*& hit) {
         if (auto* view = CachedCast<ScrollView>(component); view && view->IsActiveAndEnabled() && view->clipContent)
             clipped = true;
     }
-    auto* rect = dynamic_cast<RectTransform*>(t);
+    auto* rect = t->AsRect();
     if (!rect) return;
     // Where the point is only matters to a graphic that takes touches, or to a view that clips.
     if (target || clipped) {

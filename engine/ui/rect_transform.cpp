@@ -52,11 +52,12 @@ void RectTransform::SetRootSize(Vec2 size) {
     if (size == _rootSize) return;
     _rootSize = size;
     for (Transform* child : Children())
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->Relayout();
+        if (auto* rect = child->AsRect()) rect->Relayout();
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->LocalRect();
+    if (const Transform* parent = Parent())
+        if (const RectTransform* rect = parent->AsRect()) return rect->LocalRect();
     return {};
 }
 
@@ -97,7 +98,7 @@ void RectTransform::Relayout() {
         if (!(_localPosition == before)) MarkWorldStale();
     }
     for (Transform* child : Children())
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->Relayout();
+        if (auto* rect = child->AsRect()) rect->Relayout();
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {

@@ -15,6 +15,7 @@ namespace engine {
 class RectTransform : public Transform {
 public:
     ENGINE_COMPONENT(RectTransform)
+    const RectTransform* AsRect() const override { return this; }
 
     // Makes a user-interface object (its Transform is a RectTransform) under `parent`.
     static RectTransform* Create(std::string name, Transform* parent);

@@ -154,7 +154,7 @@ bool UiSystem::IsPointerOverUI() {
 }
 
 bool UiSystem::ScreenCentreOf(GameObject& object, Vec2& out) {
-    if (auto* rect = dynamic_cast<RectTransform*>(object.GetTransform()))
+    if (auto* rect = object.GetTransform() ? object.GetTransform()->AsRect() : nullptr)
         if (Canvas* canvas = object.GetComponentInParent<Canvas>()) {
             canvas->UpdateLayout();
             out = ScreenRectOf(*canvas, *rect).Center();

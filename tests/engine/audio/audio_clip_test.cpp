@@ -68,13 +68,13 @@ std::string WithChunkBeforeData(std::string wav, const std::string& chunk) {
     return wav;
 }
 
-TEST_F(AudioClipTest, MonoClipsAtTheMixersRateDecodeToEachSampleOnBothSides) {
+TEST_F(AudioClipTest, MonoClipsAtTheMixersRateLoadSampleForSample) {
     Audio().WaitForDevice();
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
     ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
-    ASSERT_EQ(channels, 2);
+    ASSERT_EQ(channels, 1) << "every sound of ours is mono, and so is the mixer";
     const std::string tone = ToneWav(0.05, rate);
     struct Case {
         const char* name;
@@ -97,11 +97,8 @@ TEST_F(AudioClipTest, MonoClipsAtTheMixersRateDecodeToEachSampleOnBothSides) {
         ASSERT_NE(clip, nullptr);
         const Mix_Chunk* chunk = clip->Chunk();
         ASSERT_NE(chunk, nullptr);
-        ASSERT_EQ(chunk->alen, mono.size() * 4);
-        const auto* stereo = reinterpret_cast<const int16_t*>(chunk->abuf);
-        size_t wrong = 0;
-        for (size_t i = 0; i < mono.size(); ++i) wrong += stereo[2 * i] != mono[i] || stereo[2 * i + 1] != mono[i];
-        EXPECT_EQ(wrong, 0u);
+        ASSERT_EQ(chunk->alen, mono.size() * 2);
+        EXPECT_EQ(std::memcmp(chunk->abuf, mono.data(), chunk->alen), 0);
     }
 }
 
