@@ -18,6 +18,9 @@ public:
     void OnDisable() override;
 
 private:
-    engine::Tween _pulse;
+    // Two tweens started together with one period, rather than a sequence of both: the same frames at about
+    // half the cost, and there may be a marker pulsing under every block of the piece held.
+    engine::Tween _grow;
+    engine::Tween _fade;
     engine::Vec3 _restScale = engine::Vec3::One();
 };

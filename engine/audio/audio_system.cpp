@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +30,16 @@ constexpr int CHUNK_SAMPLES = 1024;
 AudioSystem* s_mixerOwner = nullptr;
 // See LeaveDeviceOpenAtClose.
 bool s_leaveDeviceOpen = false;
+
+// The channels whose sound ended since the frame last looked, one bit each, set by the mixer on its own thread.
+// A frame then asks the mixer (under its lock) only about those, not about every channel it holds.
+static_assert(AudioSystem::CHANNELS <= 64);
+std::atomic<uint64_t> s_finishedChannels{0};
+
+void OnChannelFinished(int channel) {
+    if (channel >= 0 && channel < AudioSystem::CHANNELS)
+        s_finishedChannels.fetch_or(uint64_t{1} << channel, std::memory_order_relaxed);
+}
 
 int MixerLevel(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -111,6 +123,7 @@ AudioSystem::~AudioSystem() {
         return;
     }
     if (_device) {
+        Mix().ChannelFinished(nullptr);
         Mix().CloseAudio();
         s_mixerOwner = nullptr;
     }
@@ -179,6 +192,8 @@ void AudioSystem::Open() {
         return;
     }
     Mix().AllocateChannels(CHANNELS);
+    s_finishedChannels.store(0, std::memory_order_relaxed);
+    Mix().ChannelFinished(&OnChannelFinished);
     _device = true;
     s_mixerOwner = this;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -233,8 +248,15 @@ void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, bool 
 }
 
 void AudioSystem::ReleaseFinished() {
-    for (int i = 0; i < CHANNELS; ++i)
-        if (_channels[i].owner && !Mix().Playing(i)) Release(i);
+    // A bit may be stale (the channel was started again since, or was halted and released here): the mixer
+    // is asked before a channel is let go. A sound that ends after the exchange sets its bit again.
+    if (_device) {
+        uint64_t finished = s_finishedChannels.exchange(0, std::memory_order_relaxed);
+        for (; finished != 0; finished &= finished - 1) {
+            const int i = std::countr_zero(finished);
+            if (_channels[i].owner && !Mix().Playing(i)) Release(i);
+        }
+    }
     if (_music.owner && !_musicHeld && !Mix().PlayingMusic()) ReleaseMusic();
 }
 

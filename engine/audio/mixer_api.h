@@ -30,7 +30,8 @@ namespace engine {
     X(QuerySpec, Mix_QuerySpec)             \
     X(QuickLoad_RAW, Mix_QuickLoad_RAW)     \
     X(FreeChunk, Mix_FreeChunk)             \
-    X(FreeMusic, Mix_FreeMusic)
+    X(FreeMusic, Mix_FreeMusic)             \
+    X(ChannelFinished, Mix_ChannelFinished)
 
 struct MixerApi {
 #define ENGINE_MIXER_MEMBER(member, function) decltype(&function) member = nullptr;

@@ -260,6 +260,9 @@ bool TweenManager::DriveSequence(TweenState& s, double u, bool fire) {
                 }
                 continue;
             }
+            // A child the playhead had already passed was played to its end then (a long sequence keeps
+            // most of its children behind it): nothing is left for it to do going forwards.
+            if (fire && item.start + item.span + EPSILON < from) continue;
             TweenState* child = Resolve(item.slot, item.generation);
             if (!child || u + EPSILON < item.start) continue;
             if (child->TargetGone()) {
