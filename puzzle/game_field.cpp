@@ -204,16 +204,27 @@ void GameField::ResetGameField() {
             if (Block* block = square->GetBlock()) block->Crush();
 }
 
-Square* GameField::FreeSquareAt(engine::Vec2 at) const {
+bool GameField::GridNow(Grid& grid) const {
     const Square* first = SquareAt(0);
     const Square* right = SquareAt(1);
     const Square* below = SquareAt(colMax);
-    if (!first || !right || !below) return nullptr;
+    if (!first || !right || !below) return false;
+    grid.origin = first->GetTransform()->Position();
+    grid.stepX = right->GetTransform()->Position().x - grid.origin.x;
+    grid.stepY = below->GetTransform()->Position().y - grid.origin.y;
+    return grid.stepX != 0 && grid.stepY != 0;
+}
+
+Square* GameField::FreeSquareAt(engine::Vec2 at) const {
+    Grid grid;
+    return GridNow(grid) ? FreeSquareAt(at, grid) : nullptr;
+}
+
+Square* GameField::FreeSquareAt(engine::Vec2 at, const Grid& grid) const {
     // The squares lie on a grid from square 0 (top left): find the cell the point falls in.
-    const engine::Vec3 origin = first->GetTransform()->Position();
-    const float stepX = right->GetTransform()->Position().x - origin.x;
-    const float stepY = below->GetTransform()->Position().y - origin.y;
-    if (stepX == 0 || stepY == 0) return nullptr;
+    const engine::Vec3 origin = grid.origin;
+    const float stepX = grid.stepX;
+    const float stepY = grid.stepY;
     const int32_t col = static_cast<int32_t>(std::lround((at.x - origin.x) / stepX));
     const int32_t row = static_cast<int32_t>(std::lround((at.y - origin.y) / stepY));
     // The squares share one template, and touch areas no wider than the spacing meet only at their
@@ -256,6 +267,8 @@ void GameField::OnGroupTouched(BlockGroup* group) {
 }
 
 void GameField::OnGroupDrag(BlockGroup* group) {
+    Grid grid;
+    const bool board = GridNow(grid);
     for (const auto& ref : group->cubes) {
         Block* block = ref.Get();
         if (!block) continue;
@@ -263,7 +276,7 @@ void GameField::OnGroupDrag(BlockGroup* group) {
         block->SetSpriteOrder(BlockGroup::DRAG_SPRITE_ORDER);
         block->SetCrushEffectOrder(BlockGroup::DRAG_SPRITE_ORDER + 1);
         const engine::Vec3 at = block->GetTransform()->Position();
-        block->ParentSquare = FreeSquareAt({at.x, at.y});
+        block->ParentSquare = board ? FreeSquareAt({at.x, at.y}, grid) : nullptr;
     }
     if (!group->EnablePut()) {
         // Off the board: its preview is taken down once, not on every frame the piece stays off.

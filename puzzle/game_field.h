@@ -140,6 +140,16 @@ public:
     bool HasPreCrushBlock() const;
 
 private:
+    // Where the squares lie: square 0's world position and the step to the next column and row.
+    struct Grid {
+        engine::Vec3 origin;
+        float stepX = 0;
+        float stepY = 0;
+    };
+    // False while the board has no squares or they sit on top of each other.
+    bool GridNow(Grid& grid) const;
+    // FreeSquareAt with the grid worked out once for every block of a dragged piece.
+    Square* FreeSquareAt(engine::Vec2 at, const Grid& grid) const;
     void CheckPutBlock(BlockGroup* group, SquareSet taken);
     // Marks the full rows (or columns) of counting blocks for clearing and counts them.
     void MarkFullLines(bool columns);

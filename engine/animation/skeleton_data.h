@@ -107,7 +107,18 @@ private:
 // Inline: a skeleton samples every track of its animation every frame.
 inline Vec2 SkeletonData::Sample(const Track& track, float time, uint32_t& segment) {
     const Key* first = track.keys.data();
-    const Key* end = first + track.keys.size();
+    const size_t count = track.keys.size();
+    // Most frames find `time` strictly inside the segment used last: the general walk below would stop on
+    // the same two keys and work the same sum.
+    if (segment + size_t{1} < count) {
+        const Key& a = first[segment];
+        const Key& b = first[segment + 1];
+        if (a.time < time && time < b.time) {
+            const float u = (time - a.time) / (b.time - a.time);
+            return a.value + (b.value - a.value) * u;
+        }
+    }
+    const Key* end = first + count;
     if (first == end) return {};
     const Key* last = end - 1;
     if (time <= first->time) return first->value;
