@@ -371,6 +371,7 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         return progress();
     }
     if (name == "state") return State();
+    if (name == "clock") return CpuClocks();
     if (name == "screenshot") {
         auto path = request.find("path");
         if (path == request.end() || !path->is_string() || path->get<std::string>().empty())
@@ -384,6 +385,17 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
     return {};
 }
 
+Json Harness::CpuClocks() {
+    const auto seconds = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
+    // The process's CPU seconds so far (user and system), for timing a stretch of commands, and the game
+    // thread's alone (the rest is the sound thread, the HTTP client's, the loader's).
+    return Json{{"cpu", seconds(CLOCK_PROCESS_CPUTIME_ID)}, {"threadCpu", seconds(CLOCK_THREAD_CPUTIME_ID)}};
+}
+
 Json Harness::State() {
     Engine& engine = _runtime.GetEngine();
     Json state = Json::object();
@@ -392,13 +404,9 @@ Json Harness::State() {
     state["time"] = engine.clock.gameTime;
     if (const Display* display = engine.FindService<Display>())
         if (const auto g = display->Geometry()) state["window"] = {{"x", g->x}, {"y", g->y}, {"w", g->width}, {"h", g->height}};
-    // The process's CPU seconds so far (user and system), for timing a stretch of commands.
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    state["cpu"] = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
-    // ... and the game thread's alone (the rest is the sound thread, the HTTP client's, the loader's).
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-    state["threadCpu"] = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
+    const Json clocks = CpuClocks();
+    state["cpu"] = clocks["cpu"];
+    state["threadCpu"] = clocks["threadCpu"];
     Json labels = Json::object();
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);

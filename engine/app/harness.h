@@ -59,6 +59,8 @@ public:
 private:
     Json BuiltIn(const std::string& name, const Json& request, bool& handled);
     Json State();
+    // Only the CPU clocks `state` gives, read at once: `state` itself takes a few hundred microseconds.
+    Json CpuClocks();
 
     Runtime& _runtime;
     bool _done = false;

@@ -153,5 +153,19 @@ TEST_F(HarnessButtonsTest, TapByTextRefusesWhatNoListedButtonReads) {
     EXPECT_EQ(Run(R"({"cmd":"tap","text":"Nothing"})")["error"], R"(no button reads "Nothing")");
 }
 
+// A timing tool reads the clocks around the commands it times: `clock` is those two clocks and nothing else
+// (`state` spends a few hundred microseconds gathering what it reports, after reading them).
+TEST_F(HarnessButtonsTest, ClockGivesOnlyTheCpuClocksAndTheyNeverRunBack) {
+    const Json first = Run(R"({"cmd":"clock"})");
+    Run(R"({"cmd":"frames","n":3})");
+    const Json second = Run(R"({"cmd":"clock"})");
+    ASSERT_EQ(first.size(), 3u) << first.dump();
+    EXPECT_EQ(first["ok"], true);
+    ASSERT_TRUE(first["cpu"].is_number() && first["threadCpu"].is_number());
+    EXPECT_GE(second["cpu"].get<double>(), first["cpu"].get<double>());
+    EXPECT_GE(second["threadCpu"].get<double>(), first["threadCpu"].get<double>());
+    EXPECT_LE(first["threadCpu"].get<double>(), first["cpu"].get<double>());
+}
+
 }  // namespace
 }  // namespace engine
