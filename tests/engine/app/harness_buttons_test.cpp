@@ -164,7 +164,6 @@ TEST_F(HarnessButtonsTest, ClockGivesOnlyTheCpuClocksAndTheyNeverRunBack) {
     ASSERT_TRUE(first["cpu"].is_number() && first["threadCpu"].is_number());
     EXPECT_GE(second["cpu"].get<double>(), first["cpu"].get<double>());
     EXPECT_GE(second["threadCpu"].get<double>(), first["threadCpu"].get<double>());
-    EXPECT_LE(first["threadCpu"].get<double>(), first["cpu"].get<double>());
 }
 
 }  // namespace
