@@ -51,8 +51,9 @@ int64_t SqliteVersion(const std::string& path) {
     return version;
 }
 
-// A file written by the server before its schema had versions: the same tables, no version.
-TEST(AccountSchema, AnUnversionedSqliteFileIsAdoptedAsVersionOneAndANewerOneRefused) {
+// A file written by the server before its schema had versions: the same tables, no version. It is taken as
+// version 1 and stepped on from there with its accounts, withdrawals and keys as they were.
+TEST(AccountSchema, AnUnversionedSqliteFileIsAdoptedAndSteppedOnAndANewerOneRefused) {
     testsupport::TempFolder folder("schema");
     ASSERT_TRUE(folder.Made());
     const std::string path = folder.PathOf("old.db");
@@ -86,11 +87,23 @@ TEST(AccountSchema, AnUnversionedSqliteFileIsAdoptedAsVersionOneAndANewerOneRefu
         ASSERT_EQ(store.TakenTiers(7, taken), R::Ok);
         EXPECT_EQ(taken, std::vector<int32_t>{1});
     }
-    EXPECT_EQ(SqliteVersion(path), 1);
+    EXPECT_EQ(SqliteVersion(path), 2);
     {
         engine::SqliteDb db;
         ASSERT_TRUE(db.Open(path));
-        ASSERT_TRUE(db.Exec("UPDATE schema_version SET version = 99"));
+        ASSERT_TRUE(db.Exec("PRAGMA foreign_keys=ON"));
+        // Version 2: the WeChat ids' index holds only accounts that have one, and a bind still finds it.
+        engine::SqliteStatement* plan = db.Cached("EXPLAIN QUERY PLAN SELECT id FROM players WHERE openid = ?1");
+        ASSERT_NE(plan, nullptr);
+        ASSERT_EQ(plan->Step(), engine::SqliteStatement::StepResult::Row);
+        EXPECT_NE(plan->ColumnText(3).find("INDEX players_openid"), std::string::npos) << plan->ColumnText(3);
+        plan->Reset();
+        EXPECT_FALSE(db.Exec("INSERT INTO players (id, openid) VALUES (8, 'wx_old')")) << "a WeChat id stays unique";
+        EXPECT_TRUE(db.Exec("INSERT INTO players (id) VALUES (8); INSERT INTO players (id) VALUES (9)"));
+        EXPECT_FALSE(db.Exec("INSERT INTO withdrawals (playerid, degree, cash, type, inserttime)"
+                             " VALUES (12345, 1, 30, 'cash', '2024-03-01 12:00:00')"))
+            << "the withdrawals still refer to accounts that exist";
+        EXPECT_TRUE(db.Exec("UPDATE schema_version SET version = 99"));
     }
     AccountStore newer;
     EXPECT_FALSE(newer.Open(path)) << "a schema this server does not know is not touched";

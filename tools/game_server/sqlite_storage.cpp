@@ -43,7 +43,41 @@ CREATE TABLE IF NOT EXISTS daily (
   videos INTEGER NOT NULL DEFAULT 0
 );
 )sql",
+    // 2: the WeChat ids' unique index leaves out the accounts without one. A guest account (most of them)
+    // then adds no entry to it: its NULL entry went into the index at a place given by its random id, so
+    // every new account wrote a page of the index as well as one of the table. The table is made again,
+    // as SQLite cannot drop a column's UNIQUE (foreign keys are off while the steps run; see Open).
+    R"sql(
+CREATE TABLE players_v2 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  openid TEXT,
+  totalcash INTEGER NOT NULL DEFAULT 0,
+  totalpay INTEGER NOT NULL DEFAULT 0,
+  maxlevel INTEGER NOT NULL DEFAULT 0,
+  videonum INTEGER NOT NULL DEFAULT 0,
+  loginday INTEGER NOT NULL DEFAULT 0,
+  continuousloginday INTEGER NOT NULL DEFAULT 0,
+  lastday INTEGER,
+  lastversion INTEGER NOT NULL DEFAULT 0,
+  channel TEXT NOT NULL DEFAULT ''
+);
+INSERT INTO players_v2 (id, openid, totalcash, totalpay, maxlevel, videonum, loginday, continuousloginday, lastday,
+                        lastversion, channel)
+  SELECT id, openid, totalcash, totalpay, maxlevel, videonum, loginday, continuousloginday, lastday, lastversion,
+         channel FROM players;
+DELETE FROM sqlite_sequence WHERE name = 'players_v2';
+INSERT INTO sqlite_sequence (name, seq) SELECT 'players_v2', seq FROM sqlite_sequence WHERE name = 'players';
+DROP TABLE players;
+ALTER TABLE players_v2 RENAME TO players;
+CREATE UNIQUE INDEX players_openid ON players (openid) WHERE openid IS NOT NULL;
+)sql",
 };
+
+// On the writer, outside any transaction (where a foreign-keys pragma does nothing).
+bool OnWriter(ConnectionPool& pool, const char* sql) {
+    ConnectionPool::Lease lease = pool.TakeWriter();
+    return lease && lease.Db().Exec(sql);
+}
 
 }  // namespace
 
@@ -53,10 +87,16 @@ bool SqliteStorage::Open(const std::string& path) {
     // run one at a time on the pool's writer.
     // Readers keep a small page cache: any commit empties it at their next read. The writer's own commits
     // leave its cache as it is, so it keeps the accounts' pages.
-    return _pool.Open(path, "PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;",
-                      "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;"
-                      " PRAGMA cache_size=-512;") &&
-           SchemaMigrations::Apply(*this, kSteps);
+    if (!_pool.Open(path, "PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;",
+                    "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;"
+                    " PRAGMA cache_size=-512;"))
+        return false;
+    // A step that makes a table again drops the old one, which with foreign keys on would take the rows that
+    // refer to it along (or refuse); the rows themselves are copied, so the keys hold all the same. Nothing
+    // else uses the writer before Open returns.
+    if (!OnWriter(_pool, "PRAGMA foreign_keys=OFF")) return false;
+    const bool current = SchemaMigrations::Apply(*this, kSteps);
+    return OnWriter(_pool, "PRAGMA foreign_keys=ON") && current;
 }
 
 bool SqliteStorage::Change(const Work& change) {
