@@ -79,6 +79,22 @@ std::optional<int32_t> RandomId() {
 // nine times in ten, so this many misses in a row mean something else is wrong.
 constexpr int kIdAttempts = 64;
 
+// Inserts a new account at an id drawn at random, drawing again while the id is taken; `sql` has the id as
+// ?1, the rest of `args` after it, and ends in "ON CONFLICT (id) DO NOTHING". The insert itself finds whether
+// the id is free, so the new account costs one look-up of the table, not two. None when storage fails or no
+// free id turned up.
+template <class... Args>
+std::optional<int32_t> InsertAtFreeId(SqlConnection& db, std::string_view sql, const Args&... args) {
+    for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
+        const std::optional<int32_t> id = RandomId();
+        if (!id) return std::nullopt;
+        Query q(db, sql, *id, args...);
+        if (!q.Run()) return std::nullopt;
+        if (db.Changes() == 1) return id;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool AccountStore::Open(const std::string& address) {
@@ -97,23 +113,10 @@ std::optional<int32_t> AccountStore::OwnerOf(SqlConnection& db, std::string_view
     return std::nullopt;
 }
 
-std::optional<int32_t> AccountStore::FreeId(SqlConnection& db) {
-    // Ids handed out before stay as they are; only new accounts get drawn ids.
-    for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
-        const std::optional<int32_t> id = RandomId();
-        if (!id) return std::nullopt;
-        if (!Exists(db, *id)) return id;
-    }
-    return std::nullopt;
-}
-
 std::optional<int32_t> AccountStore::Create(SqlConnection& db, std::string_view openId) {
-    const std::optional<int32_t> id = FreeId(db);
-    if (!id) return std::nullopt;
-    Query q = openId.empty() ? Query(db, "INSERT INTO players (id) VALUES (?1)", *id)
-                             : Query(db, "INSERT INTO players (id, openid) VALUES (?1, ?2)", *id, openId);
-    if (!q.Run()) return std::nullopt;
-    return id;
+    // Ids handed out before stay as they are; only new accounts get drawn ids.
+    if (openId.empty()) return InsertAtFreeId(db, "INSERT INTO players (id) VALUES (?1) ON CONFLICT (id) DO NOTHING");
+    return InsertAtFreeId(db, "INSERT INTO players (id, openid) VALUES (?1, ?2) ON CONFLICT (id) DO NOTHING", openId);
 }
 
 bool AccountStore::ReadDaily(SqlConnection& db, int32_t playerId, int64_t day, int64_t& cash,
@@ -165,13 +168,11 @@ std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, st
         // one statement as it stands after its first login (what CountLogin and the update below would
         // make of it).
         if (playerId <= 0 || !Exists(db, playerId)) {
-            id = FreeId(db);
-            if (!id) return false;
-            Query q(db,
-                    "INSERT INTO players (id, loginday, continuousloginday, lastday, lastversion, channel)"
-                    " VALUES (?1, 1, 1, ?2, ?3, ?4)",
-                    *id, day, version, channel);
-            return q.Run();
+            id = InsertAtFreeId(db,
+                                "INSERT INTO players (id, loginday, continuousloginday, lastday, lastversion, channel)"
+                                " VALUES (?1, 1, 1, ?2, ?3, ?4) ON CONFLICT (id) DO NOTHING",
+                                day, version, channel);
+            return id.has_value();
         }
         id = playerId;
         if (!CountLogin(db, *id, day)) return false;

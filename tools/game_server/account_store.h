@@ -95,8 +95,6 @@ public:
 private:
     static bool Exists(SqlConnection& db, int32_t playerId);
     static std::optional<int32_t> OwnerOf(SqlConnection& db, std::string_view openId);
-    // An id no account has yet, drawn at random.
-    static std::optional<int32_t> FreeId(SqlConnection& db);
     static std::optional<int32_t> Create(SqlConnection& db, std::string_view openId);
     static bool CountLogin(SqlConnection& db, int32_t playerId, int64_t day);
     static Result Read(SqlConnection& db, int32_t playerId, Account& account);
