@@ -41,5 +41,30 @@ TEST(JsonTest, NestingPastTheLimitIsRefusedAndBracketsInsideStringsDoNotCount) {
     }
 }
 
+// ParseJson builds its values itself (see json.cpp); what it gives must be what the library's own parser gives,
+// member order and duplicate keys included, and it must refuse what that refuses.
+TEST(JsonTest, ParsesAsTheLibrarysParserDoes) {
+    const char* valid[] = {
+        R"({"b":1,"a":[true,false,null],"c":{"z":{},"y":[]}})",
+        R"({"k":1,"j":2,"k":3})",  // a duplicate key keeps its first place and its last value
+        R"([18446744073709551615,-9223372036854775808,1.5e-3,0,-0.0,"\u00e9\ud83d\ude00\n"])",
+        R"(  "top"  )", "42", "null", "[]", "{}",
+        R"([{"a":[{"b":[{"c":1}]}]},{"a":2}])",
+        "{\"红包\":\"提现\",\"x\":[1,2,3]}",
+    };
+    for (const char* text : valid) {
+        SCOPED_TRACE(text);
+        const auto parsed = ParseJson(text);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->dump(), Json::parse(text).dump());
+    }
+    const char* invalid[] = {"", "{", R"({"a":})", "[1,]", R"({"a":1}x)", "\"\xff\"", R"({1:2})", "nul", "[1 2]"};
+    for (const char* text : invalid) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ParseJson(text).has_value());
+        EXPECT_TRUE(Json::parse(text, nullptr, false).is_discarded());
+    }
+}
+
 }  // namespace
 }  // namespace engine
