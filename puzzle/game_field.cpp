@@ -384,8 +384,10 @@ bool GameField::ShouldDealEasier() const {
 }
 
 void GameField::ClearShadow() {
-    for (const auto& ref : _squares)
-        if (Square* square = ref.Get()) square->ShowShadow(false);
+    // Only the drag preview shows markers, and it keeps the set of those it shows.
+    _shadowed.ForEach([this](int32_t id) {
+        if (Square* square = SquareAt(id)) square->ShowShadow(false);
+    });
     _shadowed = SquareSet();
 }
 

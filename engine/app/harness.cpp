@@ -404,9 +404,7 @@ Json Harness::State() {
     state["time"] = engine.clock.gameTime;
     if (const Display* display = engine.FindService<Display>())
         if (const auto g = display->Geometry()) state["window"] = {{"x", g->x}, {"y", g->y}, {"w", g->width}, {"h", g->height}};
-    const Json clocks = CpuClocks();
-    state["cpu"] = clocks["cpu"];
-    state["threadCpu"] = clocks["threadCpu"];
+    state.update(CpuClocks());
     Json labels = Json::object();
     for (ObjectScope scope : {ObjectScope::Scene, ObjectScope::Persistent})
         for (Transform* root : engine.world.Roots(scope)) CollectLabels(root, labels);
