@@ -43,7 +43,8 @@ bool Bump(engine::SqliteDb& db, int thread, int n) {
 }
 
 TEST(ChangeQueue, ChangesRunOneAtATimeAndAFailedOneIsUndoneAlone) {
-    constexpr int THREADS = 8, CHANGES = 120;
+    // More callers than a batch wakes early, so both ways of waking are used.
+    constexpr int THREADS = 40, CHANGES = 60;
     for (const bool inMemory : {false, true}) {
         SCOPED_TRACE(inMemory ? "in memory" : "file");
         testsupport::TempFolder folder("change-queue");

@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -62,15 +63,23 @@ constexpr UploadKey kUploadKeys[] = {
 
 // A new account's id: uniform over 1 … 2^31 − 1 from the kernel's CSPRNG, so ids can be neither guessed
 // nor walked (they were sequential, and an unbound account could be bound and emptied by anyone who
-// counted). None when the kernel gives no randomness.
+// counted). The kernel's bytes are fetched a few hundred at a time: a system call per account was a
+// good part of a new account's time on the writer. None when the kernel gives no randomness.
 std::optional<int32_t> RandomId() {
+    struct Draws {
+        std::array<uint32_t, 64> bits{};
+        size_t next = 64;
+    };
+    thread_local Draws draws;
     for (;;) {
-        uint32_t bits = 0;
-        if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
+        if (draws.next == draws.bits.size()) {
+            if (getrandom(draws.bits.data(), sizeof draws.bits, 0) != static_cast<ssize_t>(sizeof draws.bits)) {
+                if (errno == EINTR) continue;
+                return std::nullopt;
+            }
+            draws.next = 0;
         }
-        const auto id = static_cast<int32_t>(bits & 0x7FFF'FFFFu);
+        const auto id = static_cast<int32_t>(draws.bits[draws.next++] & 0x7FFF'FFFFu);
         if (id > 0) return id;
     }
 }

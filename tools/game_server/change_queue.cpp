@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 
 ChangeQueue::ChangeQueue(ConnectionPool& pool) : _pool(pool), _worker([this] { Work(); }) {}
 
@@ -15,20 +16,84 @@ ChangeQueue::~ChangeQueue() {
     _worker.join();
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a caller spins before it sleeps: the head through about a batch, the others through the end of
+// a commit they were woken into. Short, because a spinning thread holds a core the writer, the other
+// callers and the connections may want: when there are more threads to run than cores, a longer spin
+// came back as a longer tail.
+constexpr auto HEAD_SPIN = std::chrono::microseconds(300);
+constexpr auto SETTLE_SPIN = std::chrono::microseconds(20);
+// Up to this many changes the callers are woken as the COMMIT starts. A larger batch's commit writes long
+// enough that its callers would spin out and sleep again; they are woken once it has settled.
+constexpr size_t WAKE_EARLY_MAX = 16;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// True once flag is set, false when the time ran out first.
+bool SpinFor(const std::atomic<int>& flag, Clock::duration budget) {
+    const Clock::time_point until = Clock::now() + budget;
+    for (unsigned turn = 1;; ++turn) {
+        if (flag.load(std::memory_order_acquire) != 0) return true;
+        CpuRelax();
+        if (turn % 64 == 0 && Clock::now() >= until) return flag.load(std::memory_order_acquire) != 0;
+    }
+}
+
+}  // namespace
+
 bool ChangeQueue::Run(const Change& change) {
-    Pending pending{&change};
+    auto pending = std::make_shared<Pending>(change);
     {
         std::lock_guard lock(_mutex);
-        _queue.push_back(&pending);
+        pending->heads = _queue.empty();
+        _queue.push_back(pending);
     }
     _queued.notify_one();
-    pending.done.acquire();
-    // Wakes the next two of the batch: a wake-up costs a system call, and the writer waking a batch of a
-    // hundred callers itself spent a third of its time on them instead of on the next batch.
-    const std::vector<Pending*>& batch = *pending.batch;
-    for (size_t next = 2 * pending.index + 1; next <= 2 * pending.index + 2 && next < batch.size(); ++next)
-        batch[next]->done.release();
-    return pending.kept;
+    WaitWoken(*pending);
+    // Ours from here: the batch no longer points back at itself through us, and stays while we use it.
+    const std::shared_ptr<Batch> batch = std::move(pending->batch);
+    const std::vector<std::shared_ptr<Pending>>& items = batch->items;
+    for (size_t next = 2 * pending->index + 1; next <= 2 * pending->index + 2 && next < items.size(); ++next)
+        Wake(*items[next]);
+    WaitSettled(*batch, pending->index == 0);
+    return pending->kept;
+}
+
+void ChangeQueue::Wake(Pending& pending) {
+    if (pending.woken.exchange(1, std::memory_order_acq_rel) != 0) return;
+    pending.woken.notify_one();  // no system call when it spins
+}
+
+void ChangeQueue::WaitWoken(Pending& pending) {
+    if (pending.heads && SpinFor(pending.woken, HEAD_SPIN)) return;
+    pending.woken.wait(0, std::memory_order_acquire);
+}
+
+void ChangeQueue::WaitSettled(Batch& batch, bool head) {
+    if (SpinFor(batch.settled, head ? Clock::duration(HEAD_SPIN) : Clock::duration(SETTLE_SPIN))) {
+        // The head wakes those who slept in one call, so the writer never has to.
+        if (head && batch.sleepers.load() > 0) batch.settled.notify_all();
+        return;
+    }
+    // Counted before the wait looks at settled, and settled set before the head or writer looks at the
+    // count, so one of the two always sees the other.
+    if (head)
+        batch.headAsleep.store(true);
+    else
+        batch.sleepers.fetch_add(1);
+    batch.settled.wait(0);
+    if (head && batch.sleepers.load() > 0) batch.settled.notify_all();
 }
 
 void ChangeQueue::Work() {
@@ -37,26 +102,34 @@ void ChangeQueue::Work() {
         // Stops once the queue is empty, so no caller is left waiting.
         _queued.wait(lock, [this] { return !_queue.empty() || _stopping; });
         if (_queue.empty()) return;
-        // Shared with its callers, who wake each other (see Run); it lives until the last has woken.
-        auto batch = std::make_shared<std::vector<Pending*>>();
-        batch->reserve(std::min(_queue.size(), MAX_BATCH));
-        while (!_queue.empty() && batch->size() < MAX_BATCH) {
-            batch->push_back(_queue.front());
+        auto batch = std::make_shared<Batch>();
+        std::vector<std::shared_ptr<Pending>>& items = batch->items;
+        items.reserve(std::min(_queue.size(), MAX_BATCH));
+        while (!_queue.empty() && items.size() < MAX_BATCH) {
+            items.push_back(std::move(_queue.front()));
             _queue.pop_front();
         }
         lock.unlock();
-        RunBatch(*batch);
-        for (size_t i = 0; i < batch->size(); ++i) {
-            (*batch)[i]->batch = batch;
-            (*batch)[i]->index = i;
+        for (size_t i = 0; i < items.size(); ++i) {
+            items[i]->batch = batch;
+            items[i]->index = i;
         }
-        batch->front()->done.release();
+        // The callers wake each other while the commit writes; none reads its outcome before settled.
+        Pending& head = *items.front();
+        RunBatch(items, [&head, &items] {
+            if (items.size() <= WAKE_EARLY_MAX) Wake(head);
+        });
+        batch->settled.store(1);
+        Wake(head);
+        if (batch->headAsleep.load()) batch->settled.notify_all();
+        batch.reset();
         lock.lock();
     }
 }
 
 bool ChangeQueue::Run(engine::SqliteDb& db, std::string_view sql) {
-    // Compiled once: a savepoint's text parsed for every change was a good part of a small change's cost.
+    // Compiled once: a savepoint's text parsed for every change was a good part of a small change's cost,
+    // and BEGIN and COMMIT parsed for every batch a good part of a small batch's.
     engine::SqliteStatement* statement = db.Cached(sql);
     if (!statement) return false;
     const bool ran = statement->Run();
@@ -64,7 +137,8 @@ bool ChangeQueue::Run(engine::SqliteDb& db, std::string_view sql) {
     return ran;
 }
 
-void ChangeQueue::RunBatch(std::vector<Pending*>& batch) {
+void ChangeQueue::RunBatch(std::vector<std::shared_ptr<Pending>>& batch,
+                           const std::function<void()>& beforeCommit) {
     ConnectionPool::Lease lease = _pool.TakeWriter();
     if (!lease) return;
     SqliteConnection& db = lease.Db();
@@ -72,11 +146,11 @@ void ChangeQueue::RunBatch(std::vector<Pending*>& batch) {
     // The changes run so far in the open transaction; when SQLite ends it on its own (a full disk, an I/O
     // error), they are lost with it and the rest go on in a new one.
     size_t first = 0;
-    bool open = db.Exec("BEGIN IMMEDIATE");
+    bool open = Run(db, "BEGIN IMMEDIATE");
     for (size_t i = 0; i < batch.size(); ++i) {
         if (!open) {
             first = i;
-            open = db.Exec("BEGIN IMMEDIATE");
+            open = Run(db, "BEGIN IMMEDIATE");
             if (!open) continue;
         }
         Pending& p = *batch[i];
@@ -92,7 +166,8 @@ void ChangeQueue::RunBatch(std::vector<Pending*>& batch) {
             open = false;
         }
     }
-    if (open && !db.Exec("COMMIT")) {
+    beforeCommit();
+    if (open && !Run(db, "COMMIT")) {
         if (inTransaction()) db.Exec("ROLLBACK");
         for (size_t j = first; j < batch.size(); ++j) batch[j]->kept = false;
     }

@@ -4,16 +4,23 @@
 // one that fails is undone alone, and one COMMIT writes them all. Many requests then cost one commit and
 // write a page they share once, and callers wait their turn in order instead of in a crowd on a lock. A
 // caller returns once its batch is committed (or is not), so an answer never tells of a change that
-// could still be lost to a failed commit. The callers of a batch are woken as a tree, each waking two more,
-// so the writer wakes only the first.
+// could still be lost to a failed commit.
+//
+// Waking a sleeping thread takes tens of microseconds before it runs, more than a small batch's work, so
+// the waking is kept off the writer and out of the way of the commit: the caller that finds the queue
+// empty will head the next batch and spins a little before it sleeps; the writer wakes it as a small
+// batch's COMMIT starts (no system call when it still spins), it wakes the next two of the batch, each
+// of those two more, so the wake-ups run while the commit writes; each then waits a little for the
+// outcome, and the head wakes at once all who went to sleep on it. A large batch's callers are woken
+// the same way once it has settled.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -38,23 +45,39 @@ public:
     bool Run(const Change& change);
 
 private:
+    struct Batch;
+    // A caller's change, shared by the caller and its batch so that whoever wakes it may still touch it.
     struct Pending {
+        explicit Pending(const Change& c) : change(&c) {}
         const Change* change;
-        bool kept = false;
-        std::binary_semaphore done{0};
-        // Its batch and its place in it, set before done is released.
-        std::shared_ptr<const std::vector<Pending*>> batch;
+        bool kept = false;       // final once the batch is settled
+        bool heads = false;      // went into an empty queue: spins for its wake-up
+        // Ints: the library waits on an int's own address, but parks other types on shared slots, where
+        // one notify wakes every sleeper of the slot.
+        std::atomic<int> woken{0};
+        // Its batch and its place in it, set before it is woken; the caller takes the batch over then.
+        std::shared_ptr<Batch> batch;
         size_t index = 0;
+    };
+    struct Batch {
+        std::vector<std::shared_ptr<Pending>> items;
+        std::atomic<int> settled{0};         // committed or failed: every kept is final
+        std::atomic<bool> headAsleep{false};
+        std::atomic<int> sleepers{0};        // callers other than the head asleep on settled
     };
 
     void Work();
-    void RunBatch(std::vector<Pending*>& batch);
+    static void Wake(Pending& pending);
+    static void WaitWoken(Pending& pending);
+    static void WaitSettled(Batch& batch, bool head);
+    // Runs the changes, calls beforeCommit as the COMMIT is about to start (or once nothing is left to try).
+    void RunBatch(std::vector<std::shared_ptr<Pending>>& batch, const std::function<void()>& beforeCommit);
     static bool Run(engine::SqliteDb& db, std::string_view sql);
 
     ConnectionPool& _pool;
     std::mutex _mutex;
     std::condition_variable _queued;
-    std::deque<Pending*> _queue;
+    std::deque<std::shared_ptr<Pending>> _queue;
     bool _stopping = false;
     std::thread _worker;
 };
