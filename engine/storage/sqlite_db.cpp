@@ -39,14 +39,14 @@ SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept {
     return *this;
 }
 
-bool SqliteDb::Open(const std::string& path) {
+bool SqliteDb::Open(const std::string& path, const char* vfs) {
     Close();
     sqlite3* handle = nullptr;
     // No mutex of the connection's own: a connection is used by one thread at a time (the save store by the
     // game's thread, the server's connections lent to one caller each), and its lock and unlock around every
     // call were a tenth of the server's writer thread.
     _lastCode = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                nullptr);
+                                vfs);
     if (_lastCode != SQLITE_OK) {
         // SQLite hands back a handle even on failure, only to carry the message.
         Log::Error(Describe(_lastCode, handle ? sqlite3_errmsg(handle) : "", "") + " (opening " + path + ")");

@@ -24,7 +24,8 @@ public:
 
     // Opens the file read-write, creating it if missing; closes any file open before. False (logged) on failure.
     // SQLite reads the file lazily: a file that is not a database only shows up on the first statement.
-    bool Open(const std::string& path);
+    // vfs names a registered SQLite VFS to open it through; nullptr is the default.
+    bool Open(const std::string& path, const char* vfs = nullptr);
     // Finalizes the cached statements and closes; statements prepared with Prepare may outlive it safely.
     void Close();
     bool IsOpen() const { return _handle != nullptr; }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/log.h"
+#include "tools/game_server/wal_gather_vfs.h"
 
 ConnectionPool::Lease::Lease(Lease&& other) noexcept
     : _pool(other._pool), _db(std::move(other._db)), _writer(other._writer) {}
@@ -67,7 +68,8 @@ ConnectionPool::Lease ConnectionPool::TakeWriter() {
 
 std::unique_ptr<SqliteConnection> ConnectionPool::Connect(const std::string& path, const std::string& each) {
     auto db = std::make_unique<SqliteConnection>();
-    if (!db->Open(path) || !db->Exec(each)) return nullptr;
+    // Through the VFS that writes a commit's WAL frames at once (see WalGatherVfs).
+    if (!db->Open(path, WalGatherVfs::Name()) || !db->Exec(each)) return nullptr;
     return db;
 }
 
