@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 // came back as a longer tail.
 constexpr auto HEAD_SPIN = std::chrono::microseconds(300);
 constexpr auto SETTLE_SPIN = std::chrono::microseconds(20);
+// How long the writer watches for a change after the queue ran dry before it sleeps.
+constexpr auto WRITER_SPIN = std::chrono::microseconds(100);
 // Up to this many changes the callers are woken as the COMMIT starts. A larger batch's commit writes long
 // enough that its callers would spin out and sleep again; they are woken once it has settled.
 constexpr size_t WAKE_EARLY_MAX = 16;
@@ -54,12 +56,15 @@ bool SpinFor(const std::atomic<int>& flag, Clock::duration budget) {
 
 bool ChangeQueue::Run(const Change& change) {
     auto pending = std::make_shared<Pending>(change);
+    bool writerAsleep = false;
     {
         std::lock_guard lock(_mutex);
         pending->heads = _queue.empty();
         _queue.push_back(pending);
+        _hasWork.store(1, std::memory_order_release);
+        writerAsleep = _writerAsleep;
     }
-    _queued.notify_one();
+    if (writerAsleep) _queued.notify_one();
     WaitWoken(*pending);
     // Ours from here: the batch no longer points back at itself through us, and stays while we use it.
     const std::shared_ptr<Batch> batch = std::move(pending->batch);
@@ -99,8 +104,16 @@ void ChangeQueue::WaitSettled(Batch& batch, bool head) {
 void ChangeQueue::Work() {
     std::unique_lock lock(_mutex);
     for (;;) {
+        // A while before it sleeps, the writer watches for the next change, so the caller need not wake it.
+        if (_queue.empty() && !_stopping) {
+            lock.unlock();
+            SpinFor(_hasWork, WRITER_SPIN);
+            lock.lock();
+        }
         // Stops once the queue is empty, so no caller is left waiting.
+        _writerAsleep = true;
         _queued.wait(lock, [this] { return !_queue.empty() || _stopping; });
+        _writerAsleep = false;
         if (_queue.empty()) return;
         auto batch = std::make_shared<Batch>();
         std::vector<std::shared_ptr<Pending>>& items = batch->items;
@@ -109,6 +122,7 @@ void ChangeQueue::Work() {
             items.push_back(std::move(_queue.front()));
             _queue.pop_front();
         }
+        if (_queue.empty()) _hasWork.store(0, std::memory_order_relaxed);
         lock.unlock();
         for (size_t i = 0; i < items.size(); ++i) {
             items[i]->batch = batch;

@@ -12,7 +12,8 @@
 // batch's COMMIT starts (no system call when it still spins), it wakes the next two of the batch, each
 // of those two more, so the wake-ups run while the commit writes; each then waits a little for the
 // outcome, and the head wakes at once all who went to sleep on it. A large batch's callers are woken
-// the same way once it has settled.
+// the same way once it has settled. The writer, too, watches for a while for the next change when the
+// queue runs dry, so that a caller finds it awake.
 
 #include <atomic>
 #include <condition_variable>
@@ -79,5 +80,7 @@ private:
     std::condition_variable _queued;
     std::deque<std::shared_ptr<Pending>> _queue;
     bool _stopping = false;
+    bool _writerAsleep = false;
+    std::atomic<int> _hasWork{0};  // the queue holds changes
     std::thread _worker;
 };
