@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "engine/storage/sqlite_db.h"
 #include "tests/support/temp_folder.h"
@@ -140,6 +141,34 @@ TEST_F(WalGatherVfsTest, ACommitsFramesGoOutInOneWriteAndShowWhole) {
     ASSERT_TRUE(after.Open(path));
     EXPECT_EQ(One(after, "SELECT COUNT(*) FROM t"), 845);
     EXPECT_EQ(One(after, "SELECT COUNT(*) FROM t WHERE id < 100 * 7919"), 5);
+    EXPECT_EQ(Check(after), "ok");
+}
+
+TEST_F(WalGatherVfsTest, FramesOfAnUndoneTransactionNeverReachTheFile) {
+    ASSERT_TRUE(Insert(1, 5));
+    sqlite3_file* wal = nullptr;
+    ASSERT_EQ(sqlite3_file_control(writer.Handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal), SQLITE_OK);
+    ASSERT_TRUE(wal && wal->pMethods);
+    sqlite3_int64 end = 0;
+    ASSERT_EQ(wal->pMethods->xFileSize(wal, &end), SQLITE_OK);
+    // A page spilled from the cache, as the file sees it: a header that marks no commit, then the page,
+    // appended; then the transaction is undone.
+    ASSERT_TRUE(writer.Exec("BEGIN IMMEDIATE"));
+    const unsigned char header[24] = {0, 0, 0, 2};
+    const std::vector<unsigned char> page(4096, 0xAB);
+    ASSERT_EQ(wal->pMethods->xWrite(wal, header, sizeof header, end), SQLITE_OK);
+    ASSERT_EQ(wal->pMethods->xWrite(wal, page.data(), static_cast<int>(page.size()), end + 24), SQLITE_OK);
+    ASSERT_TRUE(writer.Exec("ROLLBACK"));
+    // Another connection appends its commit where that frame would go, then the writer reads again.
+    ASSERT_TRUE(reader.Exec("WITH RECURSIVE k(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM k WHERE i < 119)"
+                            " INSERT INTO t SELECT i * 7919, randomblob(3000) FROM k;"));
+    EXPECT_EQ(One(writer, "SELECT COUNT(*) FROM t"), 25);
+    EXPECT_EQ(Check(writer), "ok");
+    writer.Close();
+    reader.Close();
+    engine::SqliteDb after;
+    ASSERT_TRUE(after.Open(path));
+    EXPECT_EQ(One(after, "SELECT COUNT(*) FROM t"), 25);
     EXPECT_EQ(Check(after), "ok");
 }
 

@@ -28,6 +28,8 @@ struct GatherFile {
     sqlite3_file base;
     sqlite3_file* real;
     bool wal;
+    // A connection's database file and its WAL, each pointing at the other while both are open.
+    GatherFile* partner;
     // What has gathered for the WAL: bytes from start on, whole frames and at most a last header whose
     // page is still to come.
     std::vector<unsigned char>* gathered;
@@ -37,6 +39,11 @@ struct GatherFile {
     sqlite3_int64 pageAt;
     bool commitPage;
 };
+
+// The database files open now, by the name SQLite opened them with: each connection has its own copy of
+// the name, and its WAL's name lies in the same memory, which is how a WAL finds its database file.
+std::mutex g_openMutex;
+std::vector<std::pair<const char*, GatherFile*>> g_openDatabases;
 
 constexpr size_t RealOffset() {
     return (sizeof(GatherFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
@@ -64,6 +71,14 @@ int Flush(GatherFile* f) {
     }
     f->gathered->clear();
     return rc;
+}
+
+// Forgets what has gathered: frames of a transaction that was undone, which must never reach the file
+// (once the write lock is let go another connection may append where they would go).
+void Discard(GatherFile* f) {
+    f->pageAt = -1;
+    f->commitPage = false;
+    if (f->gathered) f->gathered->clear();
 }
 
 bool Append(GatherFile* f, const void* data, int amount) {
@@ -113,11 +128,15 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
 
 int Close(sqlite3_file* file) {
     GatherFile* f = Of(file);
-    const int flushed = Flush(f);
+    {
+        std::lock_guard lock(g_openMutex);
+        if (f->partner) f->partner->partner = nullptr;
+        std::erase_if(g_openDatabases, [f](const auto& open) { return open.second == f; });
+    }
+    // A commit writes out what it gathered, so anything left belongs to a transaction never committed.
     delete f->gathered;
     f->gathered = nullptr;
-    const int closed = Real(f).xClose(f->real);
-    return flushed != SQLITE_OK ? flushed : closed;
+    return Real(f).xClose(f->real);
 }
 
 int Read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
@@ -160,7 +179,11 @@ int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** o
     return Real(Of(file)).xShmMap(Of(file)->real, page, size, extend, out);
 }
 int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
-    return Real(Of(file)).xShmLock(Of(file)->real, offset, n, flags);
+    GatherFile* f = Of(file);
+    // The WAL's write lock (the first of the locks) let go ends the write transaction: a commit has
+    // written out its frames by now, and what is left was undone.
+    if ((flags & SQLITE_SHM_UNLOCK) && offset == 0 && f->partner) Discard(f->partner);
+    return Real(f).xShmLock(f->real, offset, n, flags);
 }
 void ShmBarrier(sqlite3_file* file) { Real(Of(file)).xShmBarrier(Of(file)->real); }
 int ShmUnmap(sqlite3_file* file, int deleteFlag) { return Real(Of(file)).xShmUnmap(Of(file)->real, deleteFlag); }
@@ -178,6 +201,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     f->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<unsigned char*>(file) + RealOffset());
     f->real->pMethods = nullptr;
     f->wal = (flags & SQLITE_OPEN_WAL) != 0;
+    f->partner = nullptr;
     f->gathered = nullptr;
     f->start = 0;
     f->pageAt = -1;
@@ -191,6 +215,20 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     }
     const int version = f->real->pMethods->iVersion;
     file->pMethods = &g_methods[version >= 3 ? 2 : version >= 2 ? 1 : 0];
+    if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL))) {
+        std::lock_guard lock(g_openMutex);
+        if (flags & SQLITE_OPEN_MAIN_DB) {
+            g_openDatabases.emplace_back(name, f);
+        } else {
+            const char* database = sqlite3_filename_database(name);
+            for (const auto& [opened, db] : g_openDatabases)
+                if (opened == database && !db->partner) {
+                    db->partner = f;
+                    f->partner = db;
+                    break;
+                }
+        }
+    }
     return SQLITE_OK;
 }
 
