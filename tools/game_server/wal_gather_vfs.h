@@ -9,7 +9,10 @@
 // Only that exact pattern is gathered: a header followed by its page, appended where the last frame
 // ended. Any other write (the WAL's own header, a page written over in place, another SQLite's way of
 // writing) first writes out what has gathered and then goes through as it came, as does every read,
-// sync, truncation or size asked of the file. Other files pass straight through.
+// sync, truncation or size asked of the file. Frames gathered by a transaction that then ends without a
+// commit (pages spilled from the cache, then undone) are dropped when it lets go of the write lock, so
+// they never land later on frames another connection has appended since. Other files pass straight
+// through.
 
 class WalGatherVfs {
 public:
