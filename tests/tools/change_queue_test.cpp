@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,39 @@ TEST(ChangeQueue, AChangeWhoseTransactionEndedIsLostAndTheNextRuns) {
     ASSERT_TRUE(lease);
     EXPECT_EQ(Count(lease.Db(), "SELECT v FROM counter"), 1);
     EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE n = 0"), 0);
+}
+
+TEST(ChangeQueue, UnderAStreamOfChangesTheLogStartsOver) {
+    // A checkpoint at 64 pages of log: the passes copy it while changes go on, the writer the tail, and
+    // the next commit begins the log again, so it never grows far past that. A row is a page here.
+    testsupport::TempFolder folder("change-queue");
+    ASSERT_TRUE(folder.Made());
+    ConnectionPool pool(64, 16);
+    ASSERT_TRUE(pool.Open(folder.PathOf("q.db"),
+                          "PRAGMA journal_mode=WAL; CREATE TABLE rows (id INTEGER PRIMARY KEY, v BLOB NOT NULL);",
+                          "PRAGMA synchronous=NORMAL;"));
+    ChangeQueue queue(pool);
+    constexpr int THREADS = 8, CHANGES = 1000;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < CHANGES; ++n) {
+                failed += !queue.Run([&](engine::SqliteDb& db) {
+                    engine::SqliteStatement* insert = db.Cached("INSERT INTO rows VALUES (?1, randomblob(3000))");
+                    const bool ok = insert && insert->BindInt(1, int64_t{n} * THREADS + t) && insert->Run();
+                    if (insert) insert->Reset();
+                    return ok;
+                });
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    const auto walPages = std::filesystem::file_size(folder.PathOf("q.db") + "-wal") / 4096;
+    EXPECT_LT(walPages, THREADS * CHANGES / 2) << "the log started over under the stream";
+    ConnectionPool::Lease lease = pool.Take();
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM rows"), THREADS * CHANGES);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "engine/core/log.h"
 #include "tools/game_server/wal_gather_vfs.h"
 
@@ -74,8 +76,8 @@ std::unique_ptr<SqliteConnection> ConnectionPool::Connect(const std::string& pat
 }
 
 int ConnectionPool::OnCommit(void* pool, sqlite3*, const char*, int pages) {
-    if (pages < CHECKPOINT_PAGES) return SQLITE_OK;
     auto* self = static_cast<ConnectionPool*>(pool);
+    if (pages < self->_checkpointPages || self->_checkpointing.exchange(true)) return SQLITE_OK;
     {
         std::lock_guard lock(self->_mutex);
         self->_walGrown = true;
@@ -92,6 +94,7 @@ void ConnectionPool::Give(std::unique_ptr<SqliteConnection> db, bool writer) {
             sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (code != SQLITE_OK && code != SQLITE_BUSY)
             engine::Log::Error(std::string("sqlite: checkpoint failed: ") + sqlite3_errstr(code));
+        _checkpointing = false;
     }
     {
         std::lock_guard lock(_mutex);
@@ -116,17 +119,35 @@ void ConnectionPool::Checkpoints(std::unique_ptr<SqliteConnection> db) {
         // page of it was copied again and again. So passive passes (waiting for no one) copy the bulk
         // while changes go on, and once little is left the writer copies the rest (see Give).
         int code = SQLITE_OK;
+        bool copiedAll = false;
+        int previous = -1, added = std::numeric_limits<int>::max();
         for (int pass = 0; pass < MAX_PASSIVE_PASSES; ++pass) {
             int logged = 0, copied = 0;
             code = sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
             if (code != SQLITE_OK) break;
-            if (logged - copied <= TAIL_PAGES) {
-                _tailWanted = true;
-                break;
+            copiedAll = logged == copied;
+            // A pass copies the log as it stood when it began; what the writer added while it ran is left to
+            // the next, which is shorter for it. The passes go on while that shrinks and is more than the
+            // tail: a pass's own syncs take a while however little it copies, so past some point another
+            // one saves the writer nothing.
+            if (previous >= 0 && copiedAll) {
+                const int addedNow = logged - previous;
+                if (addedNow <= _tailPages || addedNow >= added) break;
+                added = addedNow;
             }
+            previous = logged;
         }
+        // The writer copies what is left, between two batches; it can reach the end only when every reader
+        // let the passes copy all they saw.
+        const bool tailLeft = code == SQLITE_OK && copiedAll;
         if (code != SQLITE_OK && code != SQLITE_BUSY)
             engine::Log::Error(std::string("sqlite: checkpoint failed: ") + sqlite3_errstr(code));
+        // Left to the writer, the checkpoint ends when it has copied the tail; else it ends here and the
+        // next commit that finds the log grown starts another.
+        if (tailLeft)
+            _tailWanted = true;
+        else
+            _checkpointing = false;
         lock.lock();
     }
 }

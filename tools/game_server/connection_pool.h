@@ -7,7 +7,9 @@
 //
 // Commits never checkpoint: a thread of the pool's own copies the WAL back into the file once it has
 // grown by CHECKPOINT_PAGES, so the fsyncs of a checkpoint hold up no request but for the moment its
-// last few pages take on the writer (see Checkpoints).
+// last few pages take on the writer (see Checkpoints). One checkpoint runs at a time, from the commit
+// that finds the log grown until the writer has copied the tail, so the writer's copy never meets a
+// pass of the thread's (it was refused then, and the log never started over under a steady stream).
 //
 // An in-memory database is private to its connection, so ":memory:" has exactly one, both writer and
 // reader, and callers take turns on it.
@@ -51,7 +53,10 @@ public:
         bool _writer;
     };
 
-    ConnectionPool() = default;
+    // The log's size that starts a checkpoint and the tail left to the writer, in pages (tests make them
+    // small).
+    explicit ConnectionPool(int checkpointPages = CHECKPOINT_PAGES, int tailPages = TAIL_PAGES)
+        : _checkpointPages(checkpointPages), _tailPages(tailPages) {}
     ~ConnectionPool();
     ConnectionPool(const ConnectionPool&) = delete;
     ConnectionPool& operator=(const ConnectionPool&) = delete;
@@ -70,6 +75,8 @@ private:
     void Give(std::unique_ptr<SqliteConnection> db, bool writer);
     void Checkpoints(std::unique_ptr<SqliteConnection> db);
 
+    const int _checkpointPages;
+    const int _tailPages;
     std::mutex _mutex;
     std::condition_variable _returned;
     std::condition_variable _checkpoint;
@@ -79,6 +86,9 @@ private:
     bool _single = false;
     bool _walGrown = false;
     std::atomic<bool> _tailWanted{false};
+    // A checkpoint runs, from the commit that found the log grown until the writer has copied its tail
+    // (or the passes gave up): the log stays grown until then, and every commit would start another.
+    std::atomic<bool> _checkpointing{false};
     bool _stopping = false;
     std::unique_ptr<SqliteConnection> _writer;  // while not lent out
     std::vector<std::unique_ptr<SqliteConnection>> _idle;
