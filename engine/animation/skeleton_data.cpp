@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/animation/skeleton_prefetch.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/json.h"
@@ -102,31 +103,53 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
     // and every pooled effect's skeleton asks when it is made.
     const std::string asked(path);
     if (auto it = Cache().find(asked); it != Cache().end()) return it->second;
-    const std::string full = !path.empty() && path.front() == '/' ? asked : Resources::PathOf(path);
-    std::optional<std::string> text = ReadFile(full);
-    if (!text) {
-        Log::Error("skeleton: cannot read " + std::string(path));
+    std::optional<SkeletonPrefetch::Result> read = SkeletonPrefetch::Take(asked);
+    if (!read) {
+        read.emplace();
+        read->data = LoadFile(asked, read->error);
+    }
+    if (!read->data) {
+        Log::Error(read->error);
         return nullptr;
     }
-    auto data = Parse(*text, path);
-    if (data) Cache()[asked] = data;
-    return data;
+    Cache()[asked] = read->data;
+    return read->data;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::LoadFile(std::string_view path, std::string& error) {
+    const std::string full = !path.empty() && path.front() == '/' ? std::string(path) : Resources::PathOf(path);
+    std::optional<std::string> text = ReadFile(full);
+    if (!text) {
+        error = "skeleton: cannot read " + std::string(path);
+        return nullptr;
+    }
+    return ParseQuietly(*text, path, error);
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, std::string_view source) {
-    std::optional<Json> root = ParseJson(text);
     std::string error;
+    auto data = ParseQuietly(text, source, error);
+    if (!data) Log::Error(error);
+    return data;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::ParseQuietly(std::string_view text, std::string_view source,
+                                                              std::string& error) {
+    std::optional<Json> root = ParseJson(text);
     auto data = std::make_shared<SkeletonData>();
     if (!root) error = "not valid JSON";
     else if (!data->Read(*root, error) && error.empty()) error = "malformed";
     if (!error.empty()) {
-        Log::Error("skeleton: " + std::string(source) + ": " + error);
+        error = "skeleton: " + std::string(source) + ": " + error;
         return nullptr;
     }
     return data;
 }
 
-void SkeletonData::ClearCache() { Cache().clear(); }
+void SkeletonData::ClearCache() {
+    Cache().clear();
+    SkeletonPrefetch::Clear();
+}
 
 bool SkeletonData::Read(const Json& root, std::string& error) {
     if (!root.is_object()) {

@@ -79,6 +79,9 @@ public:
     static std::shared_ptr<const SkeletonData> Load(std::string_view path);
     // From JSON text; nullptr with a log line naming `source` when malformed.
     static std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view source);
+    // Reads and parses the file, past the cache and without a log line (so on any thread); nullptr with
+    // the reason in error when it is missing or malformed.
+    static std::shared_ptr<const SkeletonData> LoadFile(std::string_view path, std::string& error);
     // Forgets every cached skeleton (assets changed on disk).
     static void ClearCache();
 
@@ -96,6 +99,8 @@ public:
     static Vec2 Sample(const Track& track, float time, uint32_t& segment);
 
 private:
+    static std::shared_ptr<const SkeletonData> ParseQuietly(std::string_view text, std::string_view source,
+                                                            std::string& error);
     bool Read(const Json& root, std::string& error);
     bool ReadPart(const Json& json, std::string& error);
     bool ReadAnimation(const Json& json, std::string& error);

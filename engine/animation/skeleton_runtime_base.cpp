@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/animation/animation_system.h"
+#include "engine/animation/skeleton_prefetch.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
+
 namespace {
 // Sixty float steps of 1/60 land a hair either side of 1 s; this close counts as there.
 constexpr double EPSILON = 1e-5;
@@ -20,6 +22,10 @@ Transform* ChildNamed(Transform* parent, const std::string& name) {
     return nullptr;
 }
 }  // namespace
+
+SkeletonRuntimeBase::SkeletonRuntimeBase(std::string path) : skeletonPath(std::move(path)) {
+    if (!skeletonPath.empty()) SkeletonPrefetch::Start(skeletonPath);
+}
 
 bool SkeletonRuntimeBase::SetAnimation(int track, std::string_view name, bool loop) {
     if (track != 0) {

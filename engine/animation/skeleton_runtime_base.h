@@ -33,7 +33,9 @@ public:
     using CompleteHandler = std::function<void(const std::string& animation)>;
 
     SkeletonRuntimeBase() = default;
-    explicit SkeletonRuntimeBase(std::string path) : skeletonPath(std::move(path)) {}
+    // Starts reading the file in the background (see SkeletonPrefetch): a skeleton made on an object that
+    // wakes later, a pooled effect's template or a hidden tip, finds it parsed.
+    explicit SkeletonRuntimeBase(std::string path);
 
     // The skeleton asset; set before the first activation or the first SetAnimation.
     std::string skeletonPath;

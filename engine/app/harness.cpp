@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/animation/skeleton_prefetch.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/background_library.h"
@@ -246,10 +247,11 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         return progress();
     }
     if (name == "loaded") {
-        // Waits, running no frame, until the libraries opened in the background are in and the sound
-        // device and the HTTP client have opened on them: a measurement that follows leaves the
-        // start-up out.
-        while (BackgroundLibrary::AnyLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Waits, running no frame, until the libraries opened and the skeletons read in the background
+        // are in and the sound device and the HTTP client have opened on them: a measurement that
+        // follows leaves the start-up out.
+        while (BackgroundLibrary::AnyLoading() || SkeletonPrefetch::Busy())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // And what waited for them opens now rather than in the next frame.
         if (AudioSystem* audio = engine.FindService<AudioSystem>()) audio->WaitForDevice();
         Application::Http().WaitForLibrary();

@@ -1,9 +1,13 @@
 #include "engine/animation/skeleton_animation.h"
 
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "animation_test_fixture.h"
 #include "engine/animation/skeleton_data.h"
+#include "engine/animation/skeleton_prefetch.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -331,6 +335,34 @@ TEST_F(SkeletonAnimationTest, BadAssetsAreLoggedAndYieldNone) {
     EXPECT_EQ(puppet->CurrentAnimation(), "nod") << "refusals leave the track alone";
     Frames(10);
     EXPECT_TRUE(puppet->IsPlaying());
+}
+
+TEST_F(SkeletonAnimationTest, AFileReadAheadIsHandedOverOnceAndItsFailureLoggedWhereLoaded) {
+    const std::string good = WriteSkeleton("ahead", PUPPET);
+    const std::string bad = WriteSkeleton("ahead_broken", R"({"parts": [)");
+    LogCapture log;
+    SkeletonPrefetch::Start(good);
+    SkeletonPrefetch::Start(bad);
+    while (SkeletonPrefetch::Busy()) std::this_thread::yield();
+    std::optional<SkeletonPrefetch::Result> read = SkeletonPrefetch::Take(good);
+    ASSERT_TRUE(read);
+    ASSERT_NE(read->data, nullptr);
+    EXPECT_EQ(read->data->Parts().size(), 3u);
+    EXPECT_FALSE(SkeletonPrefetch::Take(good)) << "handed over once";
+    std::optional<SkeletonPrefetch::Result> broken = SkeletonPrefetch::Take(bad);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->data, nullptr);
+    EXPECT_NE(broken->error.find("ahead_broken"), std::string::npos);
+    EXPECT_TRUE(log.Lines().empty()) << "the thread logs nothing";
+
+    // A skeleton made on an object that wakes later reads its file ahead and is built from it.
+    GameObject* later = GameObject::Create("later");
+    later->SetActive(false);
+    auto* skeleton = later->AddComponent<SkeletonAnimation>(bad);
+    while (SkeletonPrefetch::Busy()) std::this_thread::yield();
+    later->SetActive(true);
+    EXPECT_EQ(skeleton->Data(), nullptr);
+    EXPECT_TRUE(log.Contains("ahead_broken")) << "logged where it is loaded";
 }
 
 TEST_F(SkeletonAnimationTest, ThePutDownSparkleLoadsPlaysAndDraws) {
