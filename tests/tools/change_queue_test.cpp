@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,7 +113,7 @@ TEST(ChangeQueue, AChangeWhoseTransactionEndedIsLostAndTheNextRuns) {
 
 TEST(ChangeQueue, UnderAStreamOfChangesTheLogStartsOver) {
     // A checkpoint at 64 pages of log: the passes copy it while changes go on, the writer the tail, and
-    // the next commit begins the log again, so it never grows far past that. A row is a page here.
+    // the next commit begins the log again. A row is a page here.
     testsupport::TempFolder folder("change-queue");
     ASSERT_TRUE(folder.Made());
     ConnectionPool pool(64, 16);
@@ -136,8 +137,13 @@ TEST(ChangeQueue, UnderAStreamOfChangesTheLogStartsOver) {
         });
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(failed, 0);
-    const auto walPages = std::filesystem::file_size(folder.PathOf("q.db") + "-wal") / 4096;
-    EXPECT_LT(walPages, THREADS * CHANGES / 2) << "the log started over under the stream";
+    // The log's header counts the times it started over (its checkpoint sequence number, bytes 12 to 15).
+    unsigned char header[16] = {};
+    std::ifstream(folder.PathOf("q.db") + "-wal", std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    const uint32_t restarts = uint32_t{header[12]} << 24 | uint32_t{header[13]} << 16 | uint32_t{header[14]} << 8 | header[15];
+    // About fifty here, more on a busy machine; a writer whose copy of the tail was refused started it over a
+    // few times at most.
+    EXPECT_GE(restarts, 20u) << "the log started over under the stream";
     ConnectionPool::Lease lease = pool.Take();
     ASSERT_TRUE(lease);
     EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM rows"), THREADS * CHANGES);

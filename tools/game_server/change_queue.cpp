@@ -130,12 +130,17 @@ void ChangeQueue::Work() {
         }
         // The callers wake each other while the commit writes; none reads its outcome before settled.
         Pending& head = *items.front();
-        RunBatch(items, [&head, &items] {
-            if (items.size() <= WAKE_EARLY_MAX) Wake(head);
-        });
-        batch->settled.store(1);
-        Wake(head);
-        if (batch->headAsleep.load()) batch->settled.notify_all();
+        {
+            ConnectionPool::Lease writer = _pool.TakeWriter();
+            RunBatch(writer, items, [&head, &items] {
+                if (items.size() <= WAKE_EARLY_MAX) Wake(head);
+            });
+            batch->settled.store(1);
+            Wake(head);
+            if (batch->headAsleep.load()) batch->settled.notify_all();
+            // The writer goes back here, once the batch's callers are on their way: giving it back may copy a
+            // checkpoint's tail, some milliseconds they need not wait for.
+        }
         batch.reset();
         lock.lock();
     }
@@ -151,11 +156,10 @@ bool ChangeQueue::Run(engine::SqliteDb& db, std::string_view sql) {
     return ran;
 }
 
-void ChangeQueue::RunBatch(std::vector<std::shared_ptr<Pending>>& batch,
+void ChangeQueue::RunBatch(ConnectionPool::Lease& writer, std::vector<std::shared_ptr<Pending>>& batch,
                            const std::function<void()>& beforeCommit) {
-    ConnectionPool::Lease lease = _pool.TakeWriter();
-    if (!lease) return;
-    SqliteConnection& db = lease.Db();
+    if (!writer) return;
+    SqliteConnection& db = writer.Db();
     const auto inTransaction = [&db] { return db.Handle() && !sqlite3_get_autocommit(db.Handle()); };
     // The changes run so far in the open transaction; when SQLite ends it on its own (a full disk, an I/O
     // error), they are lost with it and the rest go on in a new one.

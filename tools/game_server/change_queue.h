@@ -72,7 +72,8 @@ private:
     static void WaitWoken(Pending& pending);
     static void WaitSettled(Batch& batch, bool head);
     // Runs the changes, calls beforeCommit as the COMMIT is about to start (or once nothing is left to try).
-    void RunBatch(std::vector<std::shared_ptr<Pending>>& batch, const std::function<void()>& beforeCommit);
+    void RunBatch(ConnectionPool::Lease& writer, std::vector<std::shared_ptr<Pending>>& batch,
+                  const std::function<void()>& beforeCommit);
     static bool Run(engine::SqliteDb& db, std::string_view sql);
 
     ConnectionPool& _pool;
