@@ -31,6 +31,10 @@ constexpr auto WRITER_SPIN = std::chrono::microseconds(100);
 // Up to this many changes the callers are woken as the COMMIT starts. A larger batch's commit writes long
 // enough that its callers would spin out and sleep again; they are woken once it has settled.
 constexpr size_t WAKE_EARLY_MAX = 16;
+// Each caller woken wakes this many more: a woken thread may wait a while for a core before it wakes its
+// own, so a flatter tree ends sooner (four held the p99 at 128 connections a few tenths of a millisecond under
+// two in five pairs of runs).
+constexpr size_t WAKE_FAN = 4;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -69,7 +73,8 @@ bool ChangeQueue::Run(const Change& change) {
     // Ours from here: the batch no longer points back at itself through us, and stays while we use it.
     const std::shared_ptr<Batch> batch = std::move(pending->batch);
     const std::vector<std::shared_ptr<Pending>>& items = batch->items;
-    for (size_t next = 2 * pending->index + 1; next <= 2 * pending->index + 2 && next < items.size(); ++next)
+    for (size_t next = WAKE_FAN * pending->index + 1; next <= WAKE_FAN * (pending->index + 1) && next < items.size();
+         ++next)
         Wake(*items[next]);
     WaitSettled(*batch, pending->index == 0);
     return pending->kept;
