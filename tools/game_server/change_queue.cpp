@@ -63,7 +63,9 @@ bool ChangeQueue::Run(const Change& change) {
     bool writerAsleep = false;
     {
         std::lock_guard lock(_mutex);
-        pending->heads = _queue.empty();
+        // Spins only while batches are small: under a crowd the next batch is long in coming, and a spinning
+        // thread would hold a core the others need.
+        pending->heads = _queue.empty() && _lastBatch <= WAKE_EARLY_MAX;
         _queue.push_back(pending);
         _hasWork.store(1, std::memory_order_release);
         writerAsleep = _writerAsleep;
@@ -128,6 +130,7 @@ void ChangeQueue::Work() {
             _queue.pop_front();
         }
         if (_queue.empty()) _hasWork.store(0, std::memory_order_relaxed);
+        _lastBatch = items.size();
         lock.unlock();
         for (size_t i = 0; i < items.size(); ++i) {
             items[i]->batch = batch;

@@ -8,7 +8,7 @@
 //
 // Waking a sleeping thread takes tens of microseconds before it runs, more than a small batch's work, so
 // the waking is kept off the writer and out of the way of the commit: the caller that finds the queue
-// empty will head the next batch and spins a little before it sleeps; the writer wakes it as a small
+// empty will head the next batch and, while batches are small, spins a little before it sleeps; the writer wakes it as a small
 // batch's COMMIT starts (no system call when it still spins), it wakes the next four of the batch, each
 // of those four more, so the wake-ups run while the commit writes; each then waits a little for the
 // outcome, and the head wakes at once all who went to sleep on it. A large batch's callers are woken
@@ -82,6 +82,7 @@ private:
     std::deque<std::shared_ptr<Pending>> _queue;
     bool _stopping = false;
     bool _writerAsleep = false;
+    size_t _lastBatch = 0;  // changes in the batch taken last
     std::atomic<int> _hasWork{0};  // the queue holds changes
     std::thread _worker;
 };
