@@ -2,9 +2,10 @@
 // Closed-loop HTTP load: every connection has one request in flight at all times, the next sent as soon
 // as the answer is in. The connections are shared out over up to MAX_THREADS epoll threads (one per four
 // connections): one thread alone tops out near 40,000 requests a second, below what a server on the
-// other cores can answer, and its queue would be measured as the server's latency. Connection i sends requests[i % size] to ports[i % size], so
-// a run spread over several server processes plays the load balancer in front of them. A connection
-// the server closes is opened again at once; the reconnect counts in the next request's latency.
+// other cores can answer, and its queue would be measured as the server's latency. Connection i sends
+// requests[i % size] to ports[i % size], so a run spread over several server processes plays the load
+// balancer in front of them. A connection the server closes is opened again at once; the reconnect counts
+// in the next request's latency.
 
 #include <chrono>
 #include <cstddef>

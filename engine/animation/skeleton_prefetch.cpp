@@ -1,13 +1,11 @@
 #include "engine/animation/skeleton_prefetch.h"
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/animation/skeleton_data.h"
+#include "engine/core/background_queue.h"
 
 namespace engine {
 namespace {
@@ -19,7 +17,7 @@ struct Entry {
     SkeletonPrefetch::Result result;
 };
 
-// One thread, started for a burst of files and ending when it has none left.
+// The files read on a queue of their own (not the libraries' loader, which the sound device waits for).
 class Prefetcher {
 public:
     static Prefetcher& Instance() {
@@ -27,29 +25,16 @@ public:
         return prefetcher;
     }
 
-    ~Prefetcher() {
-        std::thread working;
+    void Start(std::string_view path) {
+        std::string asked(path);
         {
             std::lock_guard lock(_mutex);
-            _queue.clear();
-            working = std::move(_thread);
+            if (!_entries.try_emplace(asked).second) return;
         }
-        if (working.joinable()) working.join();
-    }
-
-    void Start(std::string_view path) {
-        std::lock_guard lock(_mutex);
-        if (!_entries.try_emplace(std::string(path)).second) return;
-        _queue.emplace_back(path);
-        if (_running) return;
-        try {
-            if (_thread.joinable()) _thread.join();  // it has ended: _running is false
-            _thread = std::thread([this] { Run(); });
-            _running = true;
-        } catch (const std::system_error&) {
-            // No thread to spare: Load parses it when asked.
-            _queue.pop_back();
-            _entries.erase(std::string(path));
+        // No thread to spare: Load parses it when asked.
+        if (!_queue.Post([this, asked] { Read(asked); })) {
+            std::lock_guard lock(_mutex);
+            _entries.erase(asked);
         }
     }
 
@@ -58,12 +43,11 @@ public:
         const auto it = _entries.find(std::string(path));
         if (it == _entries.end()) return std::nullopt;
         if (it->second.state != State::Done) {
-            if (it->second.state == State::Parsing) {
-                it->second.state = State::Dropped;  // the thread forgets it when done
-            } else {
-                std::erase(_queue, it->first);
+            // A queued one is forgotten (its job finds nothing to read); one being parsed, when it is done.
+            if (it->second.state == State::Parsing)
+                it->second.state = State::Dropped;
+            else
                 _entries.erase(it);
-            }
             return std::nullopt;
         }
         SkeletonPrefetch::Result result = std::move(it->second.result);
@@ -71,10 +55,7 @@ public:
         return result;
     }
 
-    bool Busy() {
-        std::lock_guard lock(_mutex);
-        return _running;
-    }
+    bool Busy() const { return _queue.Busy(); }
 
     void Clear() {
         std::lock_guard lock(_mutex);
@@ -82,33 +63,29 @@ public:
     }
 
 private:
-    void Run() {
-        std::unique_lock lock(_mutex);
-        while (!_queue.empty()) {
-            const std::string path = std::move(_queue.front());
-            _queue.pop_front();
-            _entries[path].state = State::Parsing;
-            lock.unlock();
-            SkeletonPrefetch::Result result;
-            result.data = SkeletonData::LoadFile(path, result.error);
-            lock.lock();
+    void Read(const std::string& path) {
+        {
+            std::lock_guard lock(_mutex);
             const auto it = _entries.find(path);
-            if (it == _entries.end()) continue;
-            if (it->second.state == State::Dropped) {
-                _entries.erase(it);
-            } else {
-                it->second.state = State::Done;
-                it->second.result = std::move(result);
-            }
+            if (it == _entries.end() || it->second.state != State::Queued) return;
+            it->second.state = State::Parsing;
         }
-        _running = false;
+        SkeletonPrefetch::Result result;
+        result.data = SkeletonData::LoadFile(path, result.error);
+        std::lock_guard lock(_mutex);
+        const auto it = _entries.find(path);
+        if (it == _entries.end()) return;
+        if (it->second.state == State::Dropped) {
+            _entries.erase(it);
+        } else {
+            it->second.state = State::Done;
+            it->second.result = std::move(result);
+        }
     }
 
     std::mutex _mutex;
-    std::deque<std::string> _queue;
     std::unordered_map<std::string, Entry> _entries;
-    bool _running = false;
-    std::thread _thread;
+    BackgroundQueue _queue;  // last: it finishes its jobs, which use the rest, before the rest goes
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // AudioSystem: the engine's sound service over SDL_mixer, one per engine (engine.Service<AudioSystem>(),
-// or made by the first clip load or play). It opens the mixer at 44.1 kHz mono (every sound of ours is mono;
-// SDL spreads the one channel over the device's speakers) with CHANNELS channels, hands channels to sources (and the one music stream to whichever plays a streamed clip), releases the ones that finished at the start of each frame
-// and logs every sound it starts. Without a sound device it stays silent: plays do nothing but are
-// logged all the same, so the game and its tests behave alike on a machine with no sound.
+// or made by the first clip load or play). It opens the mixer at 44.1 kHz mono (every sound of ours is
+// mono; SDL spreads the one channel over the device's speakers) with CHANNELS channels, hands channels to
+// sources (and the one music stream to whichever plays a streamed clip), releases the ones that finished
+// at the start of each frame and logs every sound it starts. Without a sound device it stays silent: plays
+// do nothing but are logged all the same, so the game and its tests behave alike on a machine with no sound.
 
 #include <array>
 #include <cstddef>

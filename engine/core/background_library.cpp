@@ -5,79 +5,23 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "engine/core/background_queue.h"
 
 namespace engine {
 
 namespace {
 std::atomic<bool> s_heldBack{false};
+
+// The one thread that opens the queued libraries, one after the other.
+BackgroundQueue& Loader() {
+    static BackgroundQueue loader;
+    return loader;
+}
+
 }  // namespace
-
-// The one thread that opens the queued libraries; it ends when the queue is empty.
-class BackgroundLibraryLoader {
-public:
-    static BackgroundLibraryLoader& Instance() {
-        static BackgroundLibraryLoader loader;
-        return loader;
-    }
-
-    ~BackgroundLibraryLoader() {
-        // A process ending while the loader is still at work must not unwind under it.
-        std::thread loading;
-        {
-            std::lock_guard lock(_mutex);
-            loading = std::move(_thread);
-        }
-        if (loading.joinable()) loading.join();
-    }
-
-    bool Busy() {
-        std::lock_guard lock(_mutex);
-        return _running;
-    }
-
-    // False when no thread could be made; the library is then not queued.
-    bool Enqueue(BackgroundLibrary& library) {
-        std::lock_guard lock(_mutex);
-        _queue.push_back(&library);
-        if (_running) return true;
-        try {
-            if (_thread.joinable()) _thread.join();  // it has ended: _running is false
-            _thread = std::thread([this] { Run(); });
-            _running = true;
-        } catch (const std::system_error&) {
-            _queue.pop_back();
-            return false;
-        }
-        return true;
-    }
-
-private:
-    void Run() {
-        for (;;) {
-            BackgroundLibrary* next = nullptr;
-            {
-                std::lock_guard lock(_mutex);
-                if (_queue.empty()) {
-                    _running = false;
-                    return;
-                }
-                next = _queue.front();
-                _queue.pop_front();
-            }
-            next->Load();
-        }
-    }
-
-    std::mutex _mutex;
-    std::deque<BackgroundLibrary*> _queue;
-    std::thread _thread;
-    bool _running = false;
-};
 
 BackgroundLibrary::BackgroundLibrary(std::string soname) : _soname(std::move(soname)) {}
 
@@ -88,7 +32,7 @@ void BackgroundLibrary::StartLoading() {
         _started = true;
     }
     // No thread to spare: open it here and now.
-    if (!BackgroundLibraryLoader::Instance().Enqueue(*this)) Load();
+    if (!Loader().Post([this] { Load(); })) Load();
 }
 
 void BackgroundLibrary::Load() {
@@ -112,7 +56,7 @@ void* BackgroundLibrary::Wait() {
     return _handle;
 }
 
-bool BackgroundLibrary::AnyLoading() { return BackgroundLibraryLoader::Instance().Busy(); }
+bool BackgroundLibrary::AnyLoading() { return Loader().Busy(); }
 
 void BackgroundLibrary::EndProcessNow(int code) {
     std::cout.flush();

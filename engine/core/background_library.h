@@ -6,8 +6,6 @@
 
 namespace engine {
 
-class BackgroundLibraryLoader;
-
 // A shared library opened on a thread of its own, so that the first frame never waits for the
 // dynamic loader to map and relocate it and everything it pulls in (the sound mixer's codecs and
 // the HTTP library's TLS stack come to some sixty libraries). It is opened privately
@@ -41,7 +39,6 @@ public:
     const std::string& Error() const { return _error; }
 
 private:
-    friend class BackgroundLibraryLoader;
     void Load();
 
     const std::string _soname;

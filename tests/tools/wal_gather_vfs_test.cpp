@@ -86,11 +86,21 @@ protected:
         }
     }
 
-    // Inserts rows first … first + n − 1, each a page of its own, in one transaction.
-    bool Insert(int first, int n) {
-        return writer.Exec("BEGIN; WITH RECURSIVE k(i) AS (SELECT " + std::to_string(first) +
-                           " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(first + n - 1) +
-                           ") INSERT INTO t SELECT i * 7919, randomblob(3000) FROM k; COMMIT;");
+    // Inserts rows first … first + n − 1, each a page of its own, in one transaction (the writer's, unless
+    // another connection is named).
+    bool Insert(int first, int n, engine::SqliteDb* db = nullptr) {
+        return (db ? *db : writer)
+            .Exec("BEGIN; WITH RECURSIVE k(i) AS (SELECT " + std::to_string(first) +
+                  " UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(first + n - 1) +
+                  ") INSERT INTO t SELECT i * 7919, randomblob(3000) FROM k; COMMIT;");
+    }
+    // The file as a fresh connection finds it once both have gone: what the WAL holds must be whole on its own.
+    engine::SqliteDb Reopened() {
+        writer.Close();
+        reader.Close();
+        engine::SqliteDb after;
+        EXPECT_TRUE(after.Open(path));
+        return after;
     }
     static int64_t One(engine::SqliteDb& db, const char* sql) {
         engine::SqliteStatement* s = db.Cached(sql);
@@ -134,11 +144,7 @@ TEST_F(WalGatherVfsTest, ACommitsFramesGoOutInOneWriteAndShowWhole) {
     EXPECT_EQ(One(reader, "SELECT COUNT(*) FROM t"), 845);
     EXPECT_EQ(Check(reader), "ok");
 
-    // What the WAL holds is whole on its own: a fresh connection recovers it after the writer has gone.
-    writer.Close();
-    reader.Close();
-    engine::SqliteDb after;
-    ASSERT_TRUE(after.Open(path));
+    engine::SqliteDb after = Reopened();
     EXPECT_EQ(One(after, "SELECT COUNT(*) FROM t"), 845);
     EXPECT_EQ(One(after, "SELECT COUNT(*) FROM t WHERE id < 100 * 7919"), 5);
     EXPECT_EQ(Check(after), "ok");
@@ -160,14 +166,10 @@ TEST_F(WalGatherVfsTest, FramesOfAnUndoneTransactionNeverReachTheFile) {
     ASSERT_EQ(wal->pMethods->xWrite(wal, page.data(), static_cast<int>(page.size()), end + 24), SQLITE_OK);
     ASSERT_TRUE(writer.Exec("ROLLBACK"));
     // Another connection appends its commit where that frame would go, then the writer reads again.
-    ASSERT_TRUE(reader.Exec("WITH RECURSIVE k(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM k WHERE i < 119)"
-                            " INSERT INTO t SELECT i * 7919, randomblob(3000) FROM k;"));
+    ASSERT_TRUE(Insert(100, 20, &reader));
     EXPECT_EQ(One(writer, "SELECT COUNT(*) FROM t"), 25);
     EXPECT_EQ(Check(writer), "ok");
-    writer.Close();
-    reader.Close();
-    engine::SqliteDb after;
-    ASSERT_TRUE(after.Open(path));
+    engine::SqliteDb after = Reopened();
     EXPECT_EQ(One(after, "SELECT COUNT(*) FROM t"), 25);
     EXPECT_EQ(Check(after), "ok");
 }

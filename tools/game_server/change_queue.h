@@ -8,12 +8,12 @@
 //
 // Waking a sleeping thread takes tens of microseconds before it runs, more than a small batch's work, so
 // the waking is kept off the writer and out of the way of the commit: the caller that finds the queue
-// empty will head the next batch and, while batches are small, spins a little before it sleeps; the writer wakes it as a small
-// batch's COMMIT starts (no system call when it still spins), it wakes the next four of the batch, each
-// of those four more, so the wake-ups run while the commit writes; each then waits a little for the
-// outcome, and the head wakes at once all who went to sleep on it. A large batch's callers are woken
-// the same way once it has settled. The writer, too, watches for a while for the next change when the
-// queue runs dry, so that a caller finds it awake.
+// empty will head the next batch and, while batches are small, spins a little before it sleeps; the
+// writer wakes it as a small batch's COMMIT starts (no system call when it still spins), it wakes the
+// next four of the batch, each of those four more, so the wake-ups run while the commit writes; each
+// then waits a little for the outcome, and the head wakes at once all who went to sleep on it. A large
+// batch's callers are woken the same way once it has settled. The writer, too, watches for a while for
+// the next change when the queue runs dry, so that a caller finds it awake.
 
 #include <atomic>
 #include <condition_variable>

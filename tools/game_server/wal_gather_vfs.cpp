@@ -54,32 +54,29 @@ constexpr size_t RealOffset() {
 GatherFile* Of(sqlite3_file* file) { return reinterpret_cast<GatherFile*>(file); }
 const sqlite3_io_methods& Real(GatherFile* f) { return *f->real->pMethods; }
 
+bool Gathering(const GatherFile* f) { return f->gathered && !f->gathered->empty(); }
+
 sqlite3_int64 GatheredEnd(const GatherFile* f) {
-    return f->start + static_cast<sqlite3_int64>(f->gathered ? f->gathered->size() : 0);
+    return f->start + static_cast<sqlite3_int64>(Gathering(f) ? f->gathered->size() : 0);
+}
+
+// Forgets what has gathered (and any header waiting for its page).
+void Reset(GatherFile* f) {
+    f->pageAt = -1;
+    f->commitPage = false;
+    if (f->gathered) f->gathered->clear();
 }
 
 // Writes out what has gathered; its error is the caller's to report. In pieces: the platform VFS takes
 // no more than 128 KB in one write.
 int Flush(GatherFile* f) {
-    f->pageAt = -1;
-    f->commitPage = false;
-    if (!f->gathered || f->gathered->empty()) return SQLITE_OK;
     int rc = SQLITE_OK;
-    for (size_t done = 0; done < f->gathered->size() && rc == SQLITE_OK; done += WRITE_MAX) {
-        const size_t piece = std::min(WRITE_MAX, f->gathered->size() - done);
-        rc = Real(f).xWrite(f->real, f->gathered->data() + done, static_cast<int>(piece),
+    const size_t size = Gathering(f) ? f->gathered->size() : 0;
+    for (size_t done = 0; done < size && rc == SQLITE_OK; done += WRITE_MAX)
+        rc = Real(f).xWrite(f->real, f->gathered->data() + done, static_cast<int>(std::min(WRITE_MAX, size - done)),
                             f->start + static_cast<sqlite3_int64>(done));
-    }
-    f->gathered->clear();
+    Reset(f);
     return rc;
-}
-
-// Forgets what has gathered: frames of a transaction that was undone, which must never reach the file
-// (once the write lock is let go another connection may append where they would go).
-void Discard(GatherFile* f) {
-    f->pageAt = -1;
-    f->commitPage = false;
-    if (f->gathered) f->gathered->clear();
 }
 
 bool Append(GatherFile* f, const void* data, int amount) {
@@ -103,13 +100,12 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
     GatherFile* f = Of(file);
     if (!f->wal) return Real(f).xWrite(f->real, data, amount, offset);
     const bool page = f->pageAt >= 0 && offset == f->pageAt;
-    const bool header = amount == FRAME_HEADER && f->pageAt < 0 &&
-                        (!f->gathered || f->gathered->empty() || offset == GatheredEnd(f));
+    const bool header = amount == FRAME_HEADER && f->pageAt < 0 && (!Gathering(f) || offset == GatheredEnd(f));
     if (!page && !header) {
         if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
         return Real(f).xWrite(f->real, data, amount, offset);
     }
-    if (header && (!f->gathered || f->gathered->empty())) f->start = offset;
+    if (header && !Gathering(f)) f->start = offset;
     if (!Append(f, data, amount)) {
         // No memory to gather in: what has gathered goes out, and this write through as it came.
         if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
@@ -182,8 +178,9 @@ int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** o
 int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
     GatherFile* f = Of(file);
     // The WAL's write lock (the first of the locks) let go ends the write transaction: a commit has
-    // written out its frames by now, and what is left was undone.
-    if ((flags & SQLITE_SHM_UNLOCK) && offset == 0 && f->partner) Discard(f->partner);
+    // written out its frames by now, and what is left was undone. It must never reach the file: once the
+    // lock is gone another connection may append where it would go.
+    if ((flags & SQLITE_SHM_UNLOCK) && offset == 0 && f->partner) Reset(f->partner);
     return Real(f).xShmLock(f->real, offset, n, flags);
 }
 void ShmBarrier(sqlite3_file* file) { Real(Of(file)).xShmBarrier(Of(file)->real); }
