@@ -42,15 +42,20 @@ DealRules::NormalDeal DealRules::DrawNormal(const BlockGroupDataService& catalog
 
 std::vector<BlockGroupData> DealRules::DrawEasier(const std::vector<BlockGroupData>& pool, SquareSet taken) {
     std::vector<BlockGroupData> picks;
+    // Each pick shuffles the whole pool and takes the first shape that fits. The shuffle runs on the
+    // shapes' places rather than on copies of the shapes: the same draws, in the same order, without
+    // copying every shape (and its cells) three times a deal.
+    std::vector<uint32_t> places;
     for (int pick = 0; pick < 3 && !pool.empty(); ++pick) {
-        std::vector<BlockGroupData> copy = pool;
-        const std::vector<BlockGroupData> order = Utils::GetRandomList(copy);
+        places.resize(pool.size());
+        for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<uint32_t>(i);
+        const std::vector<uint32_t> order = Utils::GetRandomList(places);
         const auto fitting = std::find_if(order.begin(), order.end(),
-                                          [taken](const BlockGroupData& d) { return FitsSomewhere(d, taken); });
+                                          [&](uint32_t i) { return FitsSomewhere(pool[i], taken); });
         if (fitting != order.end())
-            picks.push_back(*fitting);
+            picks.push_back(pool[*fitting]);
         else
-            picks.push_back(picks.empty() ? order.front() : picks.back());
+            picks.push_back(picks.empty() ? pool[order.front()] : picks.back());
     }
     return picks;
 }

@@ -152,6 +152,9 @@ SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
             return OpenResult::Damaged;
         }
     }
+    // A save's statements are compiled now, once, rather than in the middle of the first frame that saves
+    // (SQLite's parser, run cold, was a quarter of that frame).
+    for (std::string_view sql : {BEGIN_SQL, SAVE_SQL, COMMIT_SQL}) _db.Cached(sql);
     return OpenResult::Ok;
 }
 
