@@ -36,7 +36,7 @@ void Label::DrawGraphic(const UiDrawContext& context) {
     tint.a *= context.alpha;
     if (tint.a <= 0) return;
     SDL_Texture* texture = nullptr;
-    float x, y, w, h;
+    float x = 0, y = 0, w = 0, h = 0;
     if (!Layout(context, texture, x, y, w, h)) return;
     if (shadow) {
         Color s = shadowColor;

@@ -141,9 +141,9 @@ TEST(ChangeQueue, UnderAStreamOfChangesTheLogStartsOver) {
     unsigned char header[16] = {};
     std::ifstream(folder.PathOf("q.db") + "-wal", std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
     const uint32_t restarts = uint32_t{header[12]} << 24 | uint32_t{header[13]} << 16 | uint32_t{header[14]} << 8 | header[15];
-    // About fifty here, more on a busy machine; a writer whose copy of the tail was refused started it over a
-    // few times at most.
-    EXPECT_GE(restarts, 20u) << "the log started over under the stream";
+    // About fifty on a quiet machine, fifteen and more with every core busy (the whole suite at once); a
+    // writer whose copy of the tail was refused started it over a few times at most.
+    EXPECT_GE(restarts, 8u) << "the log started over under the stream";
     ConnectionPool::Lease lease = pool.Take();
     ASSERT_TRUE(lease);
     EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM rows"), THREADS * CHANGES);
