@@ -10,7 +10,6 @@
 #include "engine/render/sprite.h"
 
 namespace engine {
-
 namespace {
 // Sixty float steps of 1/60 land a hair either side of 1 s; this close counts as there.
 constexpr double EPSILON = 1e-5;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "tools/game_server/quick_truncate_page_cache.h"
 #include "tools/game_server/wal_gather_vfs.h"
 
 ConnectionPool::Lease::Lease(Lease&& other) noexcept
@@ -24,6 +25,9 @@ ConnectionPool::~ConnectionPool() {
 }
 
 bool ConnectionPool::Open(const std::string& path, const std::string& setup, const std::string& each) {
+    // Before the first connection (and the VFS's registration, which starts SQLite): the page cache can
+    // only be set while SQLite has not started.
+    QuickTruncatePageCache::Install();
     std::lock_guard lock(_mutex);
     _path = path;
     _each = each;

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/game_server/quick_truncate_page_cache.h"
 #include "tools/game_server/schema_migrations.h"
 
 namespace {
@@ -83,8 +82,6 @@ bool OnWriter(ConnectionPool& pool, const char* sql) {
 }  // namespace
 
 bool SqliteStorage::Open(const std::string& path) {
-    // Before the first connection: the page cache can only be set while SQLite has not started.
-    QuickTruncatePageCache::Install();
     // WAL with NORMAL sync: a crash loses at most the last answers, never leaves a torn account. The busy
     // time-out only covers another process on the file and the pool's checkpoints; this one's changes
     // run one at a time on the pool's writer.
