@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/animation/skeleton_prefetch.h"
+#include "engine/audio/clip_prefetch.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/background_library.h"
@@ -247,10 +248,10 @@ Json Harness::BuiltIn(const std::string& name, const Json& request, bool& handle
         return progress();
     }
     if (name == "loaded") {
-        // Waits, running no frame, until the libraries opened and the skeletons read in the background
-        // are in and the sound device and the HTTP client have opened on them: a measurement that
-        // follows leaves the start-up out.
-        while (BackgroundLibrary::AnyLoading() || SkeletonPrefetch::Busy())
+        // Waits, running no frame, until the libraries opened and the skeletons and sounds read in the
+        // background are in and the sound device and the HTTP client have opened on them: a measurement
+        // that follows leaves the start-up out.
+        while (BackgroundLibrary::AnyLoading() || SkeletonPrefetch::Busy() || ClipPrefetch::Busy())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // And what waited for them opens now rather than in the next frame.
         if (AudioSystem* audio = engine.FindService<AudioSystem>()) audio->WaitForDevice();

@@ -1,12 +1,13 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_prefetch.h"
+#include "engine/audio/mono16_wav.h"
 #include "engine/audio/mixer_api.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -18,17 +19,11 @@ namespace {
 const MixerApi& Mix() { return *MixerApi::Get(); }
 
 // The clips are 16-bit mono PCM at the mixer's rate, which is what the mixer plays (see AudioSystem), so a clip's
-// samples are read straight into the chunk's buffer: no conversion and nothing the size of the clip but the clip
-// (the mixer's own loader goes through floats in a buffer four times its size). This counts because a clip
-// decodes on its first play, in the middle of a frame. Anything else, a file that is not quite such a WAV or a
-// mixer someone else opened in another format included, gives nullptr and goes to the mixer's loader, which
-// converts and also says what is wrong with a file.
-uint32_t LittleEndian(const unsigned char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
+// samples go straight into the chunk: no conversion and nothing the size of the clip but the clip (the mixer's own
+// loader goes through floats in a buffer four times its size). They are read ahead on a thread when the clip is
+// loaded (ClipPrefetch), since a clip decodes on its first play, in the middle of a frame. Anything else, a file
+// that is not quite such a WAV or a mixer someone else opened in another format included, gives nullptr and goes
+// to the mixer's loader, which converts and also says what is wrong with a file.
 Mix_Chunk* LoadMono16(const std::string& path) {
     int frequency = 0;
     Uint16 format = 0;
@@ -36,49 +31,18 @@ Mix_Chunk* LoadMono16(const std::string& path) {
     if (!Mix().QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16LSB || AUDIO_S16SYS != AUDIO_S16LSB ||
         channels != 1)
         return nullptr;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return nullptr;
-    unsigned char riff[12];
-    if (std::fread(riff, 1, sizeof riff, file.get()) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
+    std::optional<Mono16Wav> wav = ClipPrefetch::Take(path);
+    if (!wav) wav = Mono16Wav::Read(path);
+    if (wav->Empty() || wav->Frequency() != frequency) return nullptr;
+    const auto bytes = static_cast<Uint32>(wav->Bytes());
+    int16_t* samples = wav->Release();
+    Mix_Chunk* chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(samples), bytes);
+    if (!chunk) {
+        SDL_free(samples);
         return nullptr;
-    bool monoPcm16 = false;
-    // Chunks up to the samples; a file of more than a handful before them is not one of ours.
-    for (int chunks = 0; chunks < 16; ++chunks) {
-        unsigned char header[8];
-        if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return nullptr;
-        const uint32_t size = LittleEndian(header + 4, 4);
-        if (std::memcmp(header, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (size < sizeof fmt || std::fread(fmt, 1, sizeof fmt, file.get()) != sizeof fmt) return nullptr;
-            monoPcm16 = LittleEndian(fmt, 2) == 1 && LittleEndian(fmt + 2, 2) == 1 &&
-                        LittleEndian(fmt + 4, 4) == static_cast<uint32_t>(frequency) && LittleEndian(fmt + 12, 2) == 2 &&
-                        LittleEndian(fmt + 14, 2) == 16;
-            if (std::fseek(file.get(), static_cast<long>(size - sizeof fmt + (size & 1)), SEEK_CUR) != 0) return nullptr;
-            continue;
-        }
-        if (std::memcmp(header, "data", 4) != 0) {
-            if (std::fseek(file.get(), static_cast<long>(size + (size & 1)), SEEK_CUR) != 0) return nullptr;
-            continue;
-        }
-        const size_t count = size / sizeof(Sint16);
-        if (!monoPcm16 || count == 0) return nullptr;
-        auto* samples = static_cast<Sint16*>(SDL_malloc(count * sizeof(Sint16)));
-        if (!samples) return nullptr;
-        // A data chunk longer than the file is left to the mixer's loader and its rules for cut files.
-        if (std::fread(samples, sizeof(Sint16), count, file.get()) != count) {
-            SDL_free(samples);
-            return nullptr;
-        }
-        Mix_Chunk* chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(samples), static_cast<Uint32>(count * sizeof(Sint16)));
-        if (!chunk) {
-            SDL_free(samples);
-            return nullptr;
-        }
-        chunk->allocated = 1;  // Mix_FreeChunk frees the samples with it
-        return chunk;
     }
-    return nullptr;
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples with it
+    return chunk;
 }
 
 }  // namespace
@@ -88,6 +52,7 @@ AudioClip::AudioClip(AudioSystem* system, std::string path, bool streamed)
 
 AudioClip::~AudioClip() {
     if (_chunk) Mix().FreeChunk(_chunk);
+    if (!_chunk && !_streamed) ClipPrefetch::Take(_path);  // samples read ahead for a clip never played
     if (_music) Mix().FreeMusic(_music);
     if (_system) _system->ForgetClip(_path);
 }

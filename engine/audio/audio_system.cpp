@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_prefetch.h"
 #include "engine/core/engine.h"
 #include "engine/audio/mixer_api.h"
 #include "engine/core/game_object.h"
@@ -114,6 +115,7 @@ AudioSystem::~AudioSystem() {
     _clips.clear();
     for (auto& [path, weak] : clips)
         if (auto clip = weak.lock()) clip->Detach();
+    ClipPrefetch::Clear();
     if (_device && s_leaveDeviceOpen) {
         // The process is ending: closing the device would wait for SDL's audio thread to drain
         // (two buffers, some 50 ms). Everything is halted and freed; the thread plays silence
@@ -398,7 +400,8 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
         Log::Warning("audio: cannot open " + key + ": " + SDL_GetError());
         return nullptr;
     }
-    // Only the header is read now: a short clip decodes on its first play, a long one streams.
+    // Only the header is read now: a short clip's samples are read ahead on a thread for its first play, a long
+    // one streams.
     const Sint64 size = SDL_RWsize(file);
     if (const std::string fault = CheckWav(file); !fault.empty()) {
         SDL_RWclose(file);
@@ -407,6 +410,7 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     }
     SDL_RWclose(file);
     std::shared_ptr<AudioClip> clip(new AudioClip(this, key, size >= AudioClip::STREAM_BYTES));
+    if (!clip->Streamed()) ClipPrefetch::Start(key);
     _clips[key] = clip;
     return clip;
 }

@@ -111,7 +111,9 @@ TEST(ChangeQueue, AChangeWhoseTransactionEndedIsLostAndTheNextRuns) {
     EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE n = 0"), 0);
 }
 
-TEST(ChangeQueue, UnderAStreamOfChangesTheLogStartsOver) {
+// Alone: with every core busy the checkpoint's thread hardly runs, and the log hardly starts over (none or
+// once seen with fifteen copies of this test at once).
+TEST(ChangeQueueAlone, UnderAStreamOfChangesTheLogStartsOver) {
     // A checkpoint at 64 pages of log: the passes copy it while changes go on, the writer the tail, and
     // the next commit begins the log again. A row is a page here.
     testsupport::TempFolder folder("change-queue");
@@ -141,8 +143,8 @@ TEST(ChangeQueue, UnderAStreamOfChangesTheLogStartsOver) {
     unsigned char header[16] = {};
     std::ifstream(folder.PathOf("q.db") + "-wal", std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
     const uint32_t restarts = uint32_t{header[12]} << 24 | uint32_t{header[13]} << 16 | uint32_t{header[14]} << 8 | header[15];
-    // About fifty on a quiet machine, fifteen and more with every core busy (the whole suite at once); a
-    // writer whose copy of the tail was refused started it over a few times at most.
+    // About fifty on a quiet machine; a writer whose copy of the tail was refused started it over a few
+    // times at most.
     EXPECT_GE(restarts, 8u) << "the log started over under the stream";
     ConnectionPool::Lease lease = pool.Take();
     ASSERT_TRUE(lease);

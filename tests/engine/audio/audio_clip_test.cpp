@@ -1,8 +1,11 @@
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/audio/clip_prefetch.h"
 #include "tests/engine/audio/audio_test_fixture.h"
 
 namespace engine {
@@ -100,6 +103,33 @@ TEST_F(AudioClipTest, MonoClipsAtTheMixersRateLoadSampleForSample) {
         ASSERT_EQ(chunk->alen, mono.size() * 2);
         EXPECT_EQ(std::memcmp(chunk->abuf, mono.data(), chunk->alen), 0);
     }
+}
+
+TEST_F(AudioClipTest, ShortClipsAreReadAheadSoTheirFirstPlayReadsNoFile) {
+    Audio().WaitForDevice();
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    const std::string tone = ToneWav(0.05, rate);
+    const std::string path = WriteFile("ahead.wav", tone);
+    auto clip = AudioClip::LoadFile(path);
+    ASSERT_NE(clip, nullptr);
+    while (ClipPrefetch::Busy()) std::this_thread::yield();
+    std::filesystem::remove(path);
+    const Mix_Chunk* chunk = clip->Chunk();
+    ASSERT_NE(chunk, nullptr) << "decoded from what was read ahead, the file being gone";
+    const std::vector<int16_t> mono = SamplesOf(tone);
+    ASSERT_EQ(chunk->alen, mono.size() * 2);
+    EXPECT_EQ(std::memcmp(chunk->abuf, mono.data(), chunk->alen), 0);
+
+    // A clip let go before it ever played frees what was read for it.
+    auto unplayed = AudioClip::LoadFile(WriteFile("unplayed.wav", tone));
+    ASSERT_NE(unplayed, nullptr);
+    const std::string unplayedPath = unplayed->Path();
+    while (ClipPrefetch::Busy()) std::this_thread::yield();
+    unplayed.reset();
+    EXPECT_FALSE(ClipPrefetch::Take(unplayedPath));
 }
 
 TEST_F(AudioClipTest, OtherWavsDecodeAsTheMixersLoaderDecodesThem) {
