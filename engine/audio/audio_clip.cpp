@@ -28,9 +28,8 @@ Mix_Chunk* LoadMono16(const std::string& path) {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (!Mix().QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16LSB || AUDIO_S16SYS != AUDIO_S16LSB ||
-        channels != 1)
-        return nullptr;
+    // The host's byte order is Mono16Wav's to check: it reads the samples as they lie in the file.
+    if (!Mix().QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16LSB || channels != 1) return nullptr;
     std::optional<Mono16Wav> wav = ClipPrefetch::Take(path);
     if (!wav) wav = Mono16Wav::Read(path);
     if (wav->Empty() || wav->Frequency() != frequency) return nullptr;

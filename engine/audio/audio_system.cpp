@@ -410,7 +410,8 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     }
     SDL_RWclose(file);
     std::shared_ptr<AudioClip> clip(new AudioClip(this, key, size >= AudioClip::STREAM_BYTES));
-    if (!clip->Streamed()) ClipPrefetch::Start(key);
+    // A system known to be silent never decodes, so it reads nothing ahead.
+    if (!clip->Streamed() && (_waiting || _device)) ClipPrefetch::Start(key);
     _clips[key] = clip;
     return clip;
 }

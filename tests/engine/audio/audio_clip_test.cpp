@@ -71,12 +71,16 @@ std::string WithChunkBeforeData(std::string wav, const std::string& chunk) {
     return wav;
 }
 
+// The open mixer's rate and channels; false when it is not open.
+bool MixerSpec(int& rate, int& channels) {
+    Uint16 format = 0;
+    return Mix_QuerySpec(&rate, &format, &channels) != 0;
+}
+
 TEST_F(AudioClipTest, MonoClipsAtTheMixersRateLoadSampleForSample) {
     Audio().WaitForDevice();
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    int rate = 0, channels = 0;
+    ASSERT_TRUE(MixerSpec(rate, channels));
     ASSERT_EQ(channels, 1) << "every sound of ours is mono, and so is the mixer";
     const std::string tone = ToneWav(0.05, rate);
     struct Case {
@@ -107,10 +111,8 @@ TEST_F(AudioClipTest, MonoClipsAtTheMixersRateLoadSampleForSample) {
 
 TEST_F(AudioClipTest, ShortClipsAreReadAheadSoTheirFirstPlayReadsNoFile) {
     Audio().WaitForDevice();
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    int rate = 0, channels = 0;
+    ASSERT_TRUE(MixerSpec(rate, channels));
     const std::string tone = ToneWav(0.05, rate);
     const std::string path = WriteFile("ahead.wav", tone);
     auto clip = AudioClip::LoadFile(path);
