@@ -87,7 +87,11 @@ bool SqliteStorage::Open(const std::string& path) {
     // run one at a time on the pool's writer.
     // Readers keep a small page cache: any commit empties it at their next read. The writer's own commits
     // leave its cache as it is, so it keeps the accounts' pages.
-    if (!_pool.Open(path, "PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;",
+    // A new file gets 1 KB pages (a file made before keeps its own size): accounts are drawn at random
+    // ids, so each new one lands on a page of its own, and every byte of that page goes to the log and
+    // back to the file. At 4 KB a new account wrote 6.4 KB; at 1 KB it writes 2.6 KB, and the writer
+    // moves a quarter of the bytes as it makes room in a page.
+    if (!_pool.Open(path, "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA cache_size=-32768;",
                     "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA busy_timeout=5000;"
                     " PRAGMA cache_size=-512;"))
         return false;
