@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -34,6 +35,11 @@ bool ConnectionPool::Open(const std::string& path, const std::string& setup, con
     _single = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
     auto writer = Connect(path, each);
     if (!writer || !writer->Exec(setup)) return false;
+    if (_checkpointPages <= 0) {
+        const int64_t pageBytes = PageBytes(*writer);
+        if (pageBytes <= 0) return false;
+        _checkpointPages = static_cast<int>(std::max<int64_t>(1, CHECKPOINT_BYTES / pageBytes));
+    }
     if (!_single) {
         // Our own hook in place of SQLite's, which would checkpoint inside the commit.
         sqlite3_wal_hook(writer->Handle(), &ConnectionPool::OnCommit, this);
@@ -70,6 +76,14 @@ ConnectionPool::Lease ConnectionPool::TakeWriter() {
     if (!_open) return Lease(this, nullptr, true);
     _returned.wait(lock, [this] { return _writer != nullptr; });
     return Lease(this, std::move(_writer), true);
+}
+
+int64_t ConnectionPool::PageBytes(SqliteConnection& db) {
+    SqlStatement* read = db.Statement("PRAGMA page_size");
+    if (!read) return 0;
+    const int64_t bytes = read->Step() == SqlStatement::StepResult::Row ? read->ColumnInt(0) : 0;
+    read->Reset();
+    return bytes;
 }
 
 std::unique_ptr<SqliteConnection> ConnectionPool::Connect(const std::string& path, const std::string& each) {

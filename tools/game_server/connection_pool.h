@@ -6,7 +6,7 @@
 // lent out and kept for the next caller.
 //
 // Commits never checkpoint: a thread of the pool's own copies the WAL back into the file once it has
-// grown by CHECKPOINT_PAGES, so the fsyncs of a checkpoint hold up no request but for the moment its
+// grown by CHECKPOINT_BYTES, so the fsyncs of a checkpoint hold up no request but for the moment its
 // last few pages take on the writer (see Checkpoints). One checkpoint runs at a time, from the commit
 // that finds the log grown until the writer has copied the tail, so the writer's copy never meets a
 // pass of the thread's (it was refused then, and the log never started over under a steady stream).
@@ -26,7 +26,10 @@
 
 class ConnectionPool {
 public:
-    static constexpr int CHECKPOINT_PAGES = 16384;  // 64 MB of log at 4 KB pages
+    // The log's size that starts a checkpoint. Each start costs the writer a pause of its own, the syncs
+    // of the last pages' copy (tens of milliseconds on a slow disk, every request then in flight waits
+    // them out), so the log is let grow to the same size whatever the file's page size.
+    static constexpr int64_t CHECKPOINT_BYTES = int64_t{64} << 20;
     // Pages of the log a checkpoint leaves to the writer, which copies them between two transactions.
     static constexpr int TAIL_PAGES = 256;
     static constexpr int MAX_PASSIVE_PASSES = 8;
@@ -54,8 +57,8 @@ public:
     };
 
     // The log's size that starts a checkpoint and the tail left to the writer, in pages (tests make them
-    // small).
-    explicit ConnectionPool(int checkpointPages = CHECKPOINT_PAGES, int tailPages = TAIL_PAGES)
+    // small); no checkpointPages: CHECKPOINT_BYTES in the file's pages.
+    explicit ConnectionPool(int checkpointPages = 0, int tailPages = TAIL_PAGES)
         : _checkpointPages(checkpointPages), _tailPages(tailPages) {}
     ~ConnectionPool();
     ConnectionPool(const ConnectionPool&) = delete;
@@ -71,11 +74,13 @@ public:
 
 private:
     static std::unique_ptr<SqliteConnection> Connect(const std::string& path, const std::string& each);
+    // The file's page size in bytes; 0 when it cannot be read.
+    static int64_t PageBytes(SqliteConnection& db);
     static int OnCommit(void* pool, struct sqlite3* db, const char* name, int pages);
     void Give(std::unique_ptr<SqliteConnection> db, bool writer);
     void Checkpoints(std::unique_ptr<SqliteConnection> db);
 
-    const int _checkpointPages;
+    int _checkpointPages;  // set once by Open, before the first commit
     const int _tailPages;
     std::mutex _mutex;
     std::condition_variable _returned;
