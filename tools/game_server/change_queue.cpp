@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
-ChangeQueue::ChangeQueue(ConnectionPool& pool) : _pool(pool), _worker([this] { Work(); }) {}
+ChangeQueue::ChangeQueue(ConnectionPool& pool)
+    : _pool(pool), _worker([this] { Work(); }), _waker([this] { WakeSettled(); }) {}
 
 ChangeQueue::~ChangeQueue() {
     {
@@ -14,6 +15,13 @@ ChangeQueue::~ChangeQueue() {
     }
     _queued.notify_one();
     _worker.join();
+    // After the writer: it may hand over one last batch as it stops.
+    {
+        std::lock_guard lock(_wakeMutex);
+        _wakerStopping = true;
+    }
+    _settledQueued.notify_one();
+    _waker.join();
 }
 
 namespace {
@@ -75,9 +83,11 @@ bool ChangeQueue::Run(const Change& change) {
     // Ours from here: the batch no longer points back at itself through us, and stays while we use it.
     const std::shared_ptr<Batch> batch = std::move(pending->batch);
     const std::vector<std::shared_ptr<Pending>>& items = batch->items;
-    for (size_t next = WAKE_FAN * pending->index + 1; next <= WAKE_FAN * (pending->index + 1) && next < items.size();
-         ++next)
-        Wake(*items[next]);
+    // A large batch's callers are all woken by the waker.
+    if (items.size() <= WAKE_EARLY_MAX)
+        for (size_t next = WAKE_FAN * pending->index + 1;
+             next <= WAKE_FAN * (pending->index + 1) && next < items.size(); ++next)
+            Wake(*items[next]);
     WaitSettled(*batch, pending->index == 0);
     return pending->kept;
 }
@@ -144,12 +154,34 @@ void ChangeQueue::Work() {
                 if (items.size() <= WAKE_EARLY_MAX) Wake(head);
             });
             batch->settled.store(1);
-            Wake(head);
+            if (items.size() <= WAKE_EARLY_MAX) {
+                Wake(head);
+            } else {
+                {
+                    std::lock_guard waking(_wakeMutex);
+                    _settled.push_back(batch);
+                }
+                _settledQueued.notify_one();
+            }
             if (batch->headAsleep.load()) batch->settled.notify_all();
             // The writer goes back here, once the batch's callers are on their way: giving it back may copy a
             // checkpoint's tail, some milliseconds they need not wait for.
         }
         batch.reset();
+        lock.lock();
+    }
+}
+
+void ChangeQueue::WakeSettled() {
+    std::unique_lock lock(_wakeMutex);
+    for (;;) {
+        _settledQueued.wait(lock, [this] { return !_settled.empty() || _wakerStopping; });
+        // Stops once every batch handed over is woken, so no caller is left asleep.
+        if (_settled.empty()) return;
+        const std::shared_ptr<Batch> batch = std::move(_settled.front());
+        _settled.pop_front();
+        lock.unlock();
+        for (const std::shared_ptr<Pending>& pending : batch->items) Wake(*pending);
         lock.lock();
     }
 }

@@ -12,8 +12,11 @@
 // writer wakes it as a small batch's COMMIT starts (no system call when it still spins), it wakes the
 // next four of the batch, each of those four more, so the wake-ups run while the commit writes; each
 // then waits a little for the outcome, and the head wakes at once all who went to sleep on it. A large
-// batch's callers are woken the same way once it has settled. The writer, too, watches for a while for
-// the next change when the queue runs dry, so that a caller finds it awake.
+// batch's callers are woken once it has settled, one after another, by a second thread of the queue's
+// that does nothing else (the waker), while the writer goes on to the next batch: woken as a tree, each
+// by a caller that itself had to wait for a core among a hundred busy threads, the last of a batch of a
+// hundred came out milliseconds late, the tail of every change's latency. The writer, too, watches for
+// a while for the next change when the queue runs dry, so that a caller finds it awake.
 
 #include <atomic>
 #include <condition_variable>
@@ -68,6 +71,8 @@ private:
     };
 
     void Work();
+    // The waker's loop: wakes every caller of each settled batch handed to it, in order.
+    void WakeSettled();
     static void Wake(Pending& pending);
     static void WaitWoken(Pending& pending);
     static void WaitSettled(Batch& batch, bool head);
@@ -84,5 +89,11 @@ private:
     bool _writerAsleep = false;
     size_t _lastBatch = 0;  // changes in the batch taken last
     std::atomic<int> _hasWork{0};  // the queue holds changes
+    // Settled large batches whose callers are still to be woken, for the waker.
+    std::mutex _wakeMutex;
+    std::condition_variable _settledQueued;
+    std::deque<std::shared_ptr<Batch>> _settled;
+    bool _wakerStopping = false;
     std::thread _worker;
+    std::thread _waker;
 };
