@@ -111,4 +111,12 @@ SqliteStatement* SqliteDb::Cached(std::string_view sql) {
     return &found->second;
 }
 
+bool SqliteDb::RunCached(std::string_view sql) {
+    SqliteStatement* statement = Cached(sql);
+    if (!statement) return false;
+    const bool ran = statement->Run();
+    statement->Reset();
+    return ran;
+}
+
 }  // namespace engine

@@ -38,6 +38,9 @@ public:
     // The statement for sql compiled once and kept until Close, handed out reset with no bindings.
     // nullptr (logged) when it does not compile. Reset it once its rows are read so no read stays open.
     SqliteStatement* Cached(std::string_view sql);
+    // Runs one statement without rows through Cached (compiled once, rewound after); false when it does not
+    // compile or fails.
+    bool RunCached(std::string_view sql);
 
     // SQLite result code of the last Open, Exec, Prepare or Cached (a Step's code is on its statement).
     int LastCode() const { return _lastCode; }

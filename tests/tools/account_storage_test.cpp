@@ -80,11 +80,10 @@ TEST(AccountSchema, AnUnversionedSqliteFileIsAdoptedAndSteppedOnAndANewerOneRefu
         AccountStore store;
         ASSERT_TRUE(store.Open(path)) << "open " << open;
         Account account;
-        ASSERT_EQ(store.Find(7, account), R::Ok);
+        std::vector<int32_t> taken;
+        ASSERT_EQ(store.Find(7, account, taken), R::Ok);
         EXPECT_EQ(account.openId, "wx_old");
         EXPECT_EQ(account.totalCash, 170);
-        std::vector<int32_t> taken;
-        ASSERT_EQ(store.TakenTiers(7, taken), R::Ok);
         EXPECT_EQ(taken, std::vector<int32_t>{1});
     }
     EXPECT_EQ(SqliteVersion(path), 2);

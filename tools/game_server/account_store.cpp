@@ -266,16 +266,20 @@ AccountStore::Result AccountStore::Find(int32_t playerId, Account& account) {
     return Reading([&](SqlConnection& db) { return Read(db, playerId, account); });
 }
 
-AccountStore::Result AccountStore::TakenTiers(int32_t playerId, std::vector<int32_t>& tierIds) {
+AccountStore::Result AccountStore::Find(int32_t playerId, Account& account, std::vector<int32_t>& tierIds) {
     tierIds.clear();
     return Reading([&](SqlConnection& db) {
-        if (!Exists(db, playerId)) return Result::UnknownPlayer;
-        Query q(db, "SELECT degree FROM withdrawals WHERE playerid = ?1", playerId);
-        while (q.Next()) tierIds.push_back(static_cast<int32_t>(q.Int(0)));
-        if (!q.Failed()) return Result::Ok;
-        tierIds.clear();
-        return Result::Failed;
+        const Result found = Read(db, playerId, account);
+        return found == Result::Ok ? ReadTiers(db, playerId, tierIds) : found;
     });
+}
+
+AccountStore::Result AccountStore::ReadTiers(SqlConnection& db, int32_t playerId, std::vector<int32_t>& tierIds) {
+    Query q(db, "SELECT degree FROM withdrawals WHERE playerid = ?1", playerId);
+    while (q.Next()) tierIds.push_back(static_cast<int32_t>(q.Int(0)));
+    if (!q.Failed()) return Result::Ok;
+    tierIds.clear();
+    return Result::Failed;
 }
 
 AccountStore::Result AccountStore::Records(int32_t playerId, std::vector<WithdrawalRecord>& records) {

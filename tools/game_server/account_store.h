@@ -68,8 +68,9 @@ public:
     std::optional<int32_t> Bind(int32_t playerId, std::string_view openId, int64_t day);
 
     Result Find(int32_t playerId, Account& account);
-    // Tier ids the player has withdrawn; Failed or UnknownPlayer leave it empty.
-    Result TakenTiers(int32_t playerId, std::vector<int32_t>& tierIds);
+    // The account and the tier ids it has withdrawn, as they stood at one moment (one read); Failed or
+    // UnknownPlayer leave the ids empty.
+    Result Find(int32_t playerId, Account& account, std::vector<int32_t>& tierIds);
     Result Records(int32_t playerId, std::vector<WithdrawalRecord>& records);
 
     // Sets (or, with add, raises) the counters the game uploads: "maxlevel" and "totalcash". All or
@@ -98,6 +99,7 @@ private:
     static std::optional<int32_t> Create(SqlConnection& db, std::string_view openId);
     static bool CountLogin(SqlConnection& db, int32_t playerId, int64_t day);
     static Result Read(SqlConnection& db, int32_t playerId, Account& account);
+    static Result ReadTiers(SqlConnection& db, int32_t playerId, std::vector<int32_t>& tierIds);
 
     // Today's balance growth and videos of the player (zero on a day not seen yet); false when storage fails.
     static bool ReadDaily(SqlConnection& db, int32_t playerId, int64_t day, int64_t& cash, int64_t& videos);

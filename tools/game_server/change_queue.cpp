@@ -186,16 +186,6 @@ void ChangeQueue::WakeSettled() {
     }
 }
 
-bool ChangeQueue::Run(engine::SqliteDb& db, std::string_view sql) {
-    // Compiled once: a savepoint's text parsed for every change was a good part of a small change's cost,
-    // and BEGIN and COMMIT parsed for every batch a good part of a small batch's.
-    engine::SqliteStatement* statement = db.Cached(sql);
-    if (!statement) return false;
-    const bool ran = statement->Run();
-    statement->Reset();
-    return ran;
-}
-
 void ChangeQueue::RunBatch(ConnectionPool::Lease& writer, std::vector<std::shared_ptr<Pending>>& batch,
                            const std::function<void()>& beforeCommit) {
     if (!writer) return;
@@ -204,28 +194,30 @@ void ChangeQueue::RunBatch(ConnectionPool::Lease& writer, std::vector<std::share
     // The changes run so far in the open transaction; when SQLite ends it on its own (a full disk, an I/O
     // error), they are lost with it and the rest go on in a new one.
     size_t first = 0;
-    bool open = Run(db, "BEGIN IMMEDIATE");
+    // Every statement here is compiled once: a savepoint's text parsed for every change was a good part of
+    // a small change's cost, and BEGIN and COMMIT parsed for every batch a good part of a small batch's.
+    bool open = db.RunCached("BEGIN IMMEDIATE");
     for (size_t i = 0; i < batch.size(); ++i) {
         if (!open) {
             first = i;
-            open = Run(db, "BEGIN IMMEDIATE");
+            open = db.RunCached("BEGIN IMMEDIATE");
             if (!open) continue;
         }
         Pending& p = *batch[i];
-        if (!Run(db, "SAVEPOINT change")) {
+        if (!db.RunCached("SAVEPOINT change")) {
             open = inTransaction();
             continue;
         }
         p.kept = (*p.change)(db);
-        if (!p.kept && inTransaction()) Run(db, "ROLLBACK TO change");
-        if (inTransaction()) Run(db, "RELEASE change");
+        if (!p.kept && inTransaction()) db.RunCached("ROLLBACK TO change");
+        if (inTransaction()) db.RunCached("RELEASE change");
         if (!inTransaction()) {
             for (size_t j = first; j <= i; ++j) batch[j]->kept = false;
             open = false;
         }
     }
     beforeCommit();
-    if (open && !Run(db, "COMMIT")) {
+    if (open && !db.RunCached("COMMIT")) {
         if (inTransaction()) db.Exec("ROLLBACK");
         for (size_t j = first; j < batch.size(); ++j) batch[j]->kept = false;
     }

@@ -25,7 +25,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -79,7 +78,6 @@ private:
     // Runs the changes, calls beforeCommit as the COMMIT is about to start (or once nothing is left to try).
     void RunBatch(ConnectionPool::Lease& writer, std::vector<std::shared_ptr<Pending>>& batch,
                   const std::function<void()>& beforeCommit);
-    static bool Run(engine::SqliteDb& db, std::string_view sql);
 
     ConnectionPool& _pool;
     std::mutex _mutex;

@@ -188,9 +188,7 @@ Json RequestDispatcher::PlayerData(const Json& request, int32_t playerId) const 
     }
     Account account;
     std::vector<int32_t> taken;
-    if (const auto r = _store.Find(playerId, account); r != AccountStore::Result::Ok) return Code(CodeOf(r));
-    if (const auto r = _store.TakenTiers(playerId, taken); r != AccountStore::Result::Ok)
-        return Code(CodeOf(r));
+    if (const auto r = _store.Find(playerId, account, taken); r != AccountStore::Result::Ok) return Code(CodeOf(r));
 
     Json data = Json::object();
     for (const Json& key : keys) {

@@ -1,5 +1,7 @@
 #include "tools/game_server/sqlite_storage.h"
 
+#include <sqlite3.h>
+
 #include <string_view>
 #include <vector>
 
@@ -109,5 +111,13 @@ bool SqliteStorage::Change(const Work& change) {
 
 bool SqliteStorage::Read(const Work& read) {
     ConnectionPool::Lease lease = _pool.Take();
-    return lease && read(lease.Db());
+    if (!lease) return false;
+    // One read transaction for all of read's statements: they see one moment of the file, and the log's
+    // read lock (a lock of the process's, queued on by every worker) is taken once, not once a statement.
+    // Without it each statement still runs on its own.
+    SqliteConnection& db = lease.Db();
+    const bool began = db.RunCached("BEGIN");
+    const bool ok = read(db);
+    if (began && !db.RunCached("COMMIT") && db.Handle() && !sqlite3_get_autocommit(db.Handle())) db.Exec("ROLLBACK");
+    return ok;
 }
