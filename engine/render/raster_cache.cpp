@@ -104,9 +104,16 @@ SDL_Surface* RasterCache::Find(uint64_t hash, int width, int height) {
                                                  SDL_PIXELFORMAT_ARGB8888);
         good = surface != nullptr;
         const size_t row = static_cast<size_t>(h.width) * 4;
-        for (uint32_t y = 0; good && y < h.height; ++y)
-            good = std::fread(static_cast<unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch, 1,
-                              row, file) == row;
+        auto* pixels = good ? static_cast<unsigned char*>(surface->pixels) : nullptr;
+        if (good && static_cast<size_t>(surface->pitch) == row) {
+            // Rows packed as in the file: one read, straight into the surface (row by row, a screen-sized
+            // picture took some two thousand reads through the stream's small buffer).
+            const size_t bytes = row * h.height;
+            good = std::fread(pixels, 1, bytes, file) == bytes;
+        } else {
+            for (uint32_t y = 0; good && y < h.height; ++y)
+                good = std::fread(pixels + static_cast<size_t>(y) * surface->pitch, 1, row, file) == row;
+        }
     }
     std::fclose(file);
     if (!good) {
