@@ -102,18 +102,11 @@ SDL_Surface* RasterCache::Find(uint64_t hash, int width, int height) {
     if (good) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
                                                  SDL_PIXELFORMAT_ARGB8888);
-        good = surface != nullptr;
+        // An ARGB surface's rows lie packed, as in the file: one read, straight into it (row by row, through
+        // the stream's small buffer, a screen-sized picture took some two thousand reads).
         const size_t row = static_cast<size_t>(h.width) * 4;
-        auto* pixels = good ? static_cast<unsigned char*>(surface->pixels) : nullptr;
-        if (good && static_cast<size_t>(surface->pitch) == row) {
-            // Rows packed as in the file: one read, straight into the surface (row by row, a screen-sized
-            // picture took some two thousand reads through the stream's small buffer).
-            const size_t bytes = row * h.height;
-            good = std::fread(pixels, 1, bytes, file) == bytes;
-        } else {
-            for (uint32_t y = 0; good && y < h.height; ++y)
-                good = std::fread(pixels + static_cast<size_t>(y) * surface->pitch, 1, row, file) == row;
-        }
+        good = surface != nullptr && static_cast<size_t>(surface->pitch) == row &&
+               std::fread(surface->pixels, 1, row * h.height, file) == row * h.height;
     }
     std::fclose(file);
     if (!good) {

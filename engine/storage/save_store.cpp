@@ -93,7 +93,7 @@ void SaveStore::EndTransaction() {
     std::string names;
     for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + Quoted(key);
     Log::Error("save store: the records " + names + " were not saved (their transaction did not commit)");
-    if (_db.IsOpen() && !sqlite3_get_autocommit(_db.Handle())) Execute(ROLLBACK_SQL, nullptr, nullptr, false);
+    if (_db.InTransaction()) Execute(ROLLBACK_SQL, nullptr, nullptr, false);
     for (const std::string& key : keys) _written.erase(key);
 }
 

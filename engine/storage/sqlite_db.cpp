@@ -79,7 +79,7 @@ bool SqliteDb::Exec(std::string_view sql) {
     Log::Error(Describe(_lastCode, message ? message : "", text));
     sqlite3_free(message);
     // A failure after a BEGIN in the same text would leave the transaction open and every later write in it.
-    if (!sqlite3_get_autocommit(_handle)) sqlite3_exec(_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (InTransaction()) sqlite3_exec(_handle, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 
@@ -110,6 +110,8 @@ SqliteStatement* SqliteDb::Cached(std::string_view sql) {
     found->second.Reset();
     return &found->second;
 }
+
+bool SqliteDb::InTransaction() const { return _handle && !sqlite3_get_autocommit(_handle); }
 
 bool SqliteDb::RunCached(std::string_view sql) {
     SqliteStatement* statement = Cached(sql);

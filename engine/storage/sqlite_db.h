@@ -29,6 +29,8 @@ public:
     // Finalizes the cached statements and closes; statements prepared with Prepare may outlive it safely.
     void Close();
     bool IsOpen() const { return _handle != nullptr; }
+    // A transaction is open (one begun, or one SQLite left open); false when closed.
+    bool InTransaction() const;
 
     // Runs SQL without results (several statements allowed, stopping at the first failure). False (logged)
     // on failure, see LastCode(); a transaction the text had begun is then rolled back.

@@ -1,7 +1,5 @@
 #include "tools/game_server/change_queue.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -190,7 +188,6 @@ void ChangeQueue::RunBatch(ConnectionPool::Lease& writer, std::vector<std::share
                            const std::function<void()>& beforeCommit) {
     if (!writer) return;
     SqliteConnection& db = writer.Db();
-    const auto inTransaction = [&db] { return db.Handle() && !sqlite3_get_autocommit(db.Handle()); };
     // The changes run so far in the open transaction; when SQLite ends it on its own (a full disk, an I/O
     // error), they are lost with it and the rest go on in a new one.
     size_t first = 0;
@@ -205,20 +202,20 @@ void ChangeQueue::RunBatch(ConnectionPool::Lease& writer, std::vector<std::share
         }
         Pending& p = *batch[i];
         if (!db.RunCached("SAVEPOINT change")) {
-            open = inTransaction();
+            open = db.InTransaction();
             continue;
         }
         p.kept = (*p.change)(db);
-        if (!p.kept && inTransaction()) db.RunCached("ROLLBACK TO change");
-        if (inTransaction()) db.RunCached("RELEASE change");
-        if (!inTransaction()) {
+        if (!p.kept && db.InTransaction()) db.RunCached("ROLLBACK TO change");
+        if (db.InTransaction()) db.RunCached("RELEASE change");
+        if (!db.InTransaction()) {
             for (size_t j = first; j <= i; ++j) batch[j]->kept = false;
             open = false;
         }
     }
     beforeCommit();
     if (open && !db.RunCached("COMMIT")) {
-        if (inTransaction()) db.Exec("ROLLBACK");
+        if (db.InTransaction()) db.Exec("ROLLBACK");
         for (size_t j = first; j < batch.size(); ++j) batch[j]->kept = false;
     }
 }

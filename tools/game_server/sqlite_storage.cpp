@@ -1,7 +1,5 @@
 #include "tools/game_server/sqlite_storage.h"
 
-#include <sqlite3.h>
-
 #include <string_view>
 #include <vector>
 
@@ -118,6 +116,6 @@ bool SqliteStorage::Read(const Work& read) {
     SqliteConnection& db = lease.Db();
     const bool began = db.RunCached("BEGIN");
     const bool ok = read(db);
-    if (began && !db.RunCached("COMMIT") && db.Handle() && !sqlite3_get_autocommit(db.Handle())) db.Exec("ROLLBACK");
+    if (began && !db.RunCached("COMMIT") && db.InTransaction()) db.Exec("ROLLBACK");
     return ok;
 }
