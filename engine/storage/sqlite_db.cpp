@@ -39,7 +39,14 @@ SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept {
     return *this;
 }
 
+void SqliteDb::KeepNoMemoryStatistics() {
+    // Refused once SQLite has started; the counting then stays as it was.
+    static const bool once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)once;
+}
+
 bool SqliteDb::Open(const std::string& path, const char* vfs) {
+    KeepNoMemoryStatistics();
     Close();
     sqlite3* handle = nullptr;
     // No mutex of the connection's own: a connection is used by one thread at a time (the save store by the

@@ -26,6 +26,10 @@ public:
     // SQLite reads the file lazily: a file that is not a database only shows up on the first statement.
     // vfs names a registered SQLite VFS to open it through; nullptr is the default.
     bool Open(const std::string& path, const char* vfs = nullptr);
+    // Turns off SQLite's counts of its memory, which it keeps under one lock of the process's around every
+    // allocation of every connection. Nothing of ours reads them. Takes effect only before SQLite starts
+    // (Open calls it first; a program that configures SQLite further calls it before that).
+    static void KeepNoMemoryStatistics();
     // Finalizes the cached statements and closes; statements prepared with Prepare may outlive it safely.
     void Close();
     bool IsOpen() const { return _handle != nullptr; }

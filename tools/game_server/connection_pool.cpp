@@ -9,18 +9,6 @@
 #include "tools/game_server/quick_truncate_page_cache.h"
 #include "tools/game_server/wal_gather_vfs.h"
 
-namespace {
-
-// SQLite counts every allocation of every connection under one lock of the process's; with a connection
-// for each of a hundred workers, it was the lock most waited on under a stream of reads. Nothing here
-// reads those counts. Set once, before SQLite starts (later it is refused and the counting stays).
-void KeepNoMemoryStatistics() {
-    static const bool once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-    (void)once;
-}
-
-}  // namespace
-
 ConnectionPool::Lease::Lease(Lease&& other) noexcept
     : _pool(other._pool), _db(std::move(other._db)), _writer(other._writer) {}
 
@@ -41,7 +29,9 @@ bool ConnectionPool::Open(const std::string& path, const std::string& setup, con
     // Before the first connection (and the VFS's registration, which starts SQLite): the page cache can
     // only be set while SQLite has not started.
     QuickTruncatePageCache::Install();
-    KeepNoMemoryStatistics();
+    // With a connection for each of a hundred workers, the lock around its memory counts was the one most
+    // waited on under a stream of reads; set before the page cache below, and before SQLite starts.
+    engine::SqliteDb::KeepNoMemoryStatistics();
     std::lock_guard lock(_mutex);
     _path = path;
     _each = each;
