@@ -50,10 +50,11 @@ void AnimationSystem::Advance(float deltaTime) {
     _advancing = true;
     // A fixed order by kind, so a frame never depends on which component happened to join first.
     _controllers.ForEach([deltaTime](AnimationController& c) { c.Advance(deltaTime); });
-    _skeletons.ForEach([deltaTime](SkeletonRuntimeBase& s) { s.Advance(deltaTime); });
+    _skeletons.ForEach([this, deltaTime](SkeletonRuntimeBase& s) { s.Advance(deltaTime, &_poses); });
     _particles.ForEach([deltaTime](ParticleSystem& p) { p.Advance(deltaTime); });
     if (!outer) return;
     _advancing = false;
+    _poses.Clear();  // a pose is shared within a pass; the next one has its own moment
     _controllers.Compact();
     _skeletons.Compact();
     _particles.Compact();

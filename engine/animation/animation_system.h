@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/animation/pose_cache.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ private:
     Registry<AnimationController> _controllers;
     Registry<SkeletonRuntimeBase> _skeletons;
     Registry<ParticleSystem> _particles;
+    PoseCache _poses;
     bool _advancing = false;
     Engine* _engine = nullptr;
     int _hookId = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animation_system.h"
+#include "engine/animation/pose_cache.h"
 #include "engine/animation/skeleton_prefetch.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -161,11 +162,13 @@ Transform* SkeletonRuntimeBase::CreatePartObject(const std::string& name, Transf
     return GameObject::Create(name, parent)->GetTransform();
 }
 
-void SkeletonRuntimeBase::ApplyPose(const SkeletonData::Animation& animation, float time) {
+void SkeletonRuntimeBase::ApplyPose(const SkeletonData::Animation& animation, float time, PoseCache* poses) {
     const size_t partCount = _run.parts.size();
     const size_t trackCount = std::min(animation.tracks.size(), _run.segments.size());
     const SkeletonData::Track* tracks = animation.tracks.data();
     uint32_t* segments = _run.segments.data();
+    const Vec2* shared =
+        poses && trackCount == animation.tracks.size() ? poses->Values(_run.data, animation, time, segments) : nullptr;
     const PartLink* parts = _run.parts.data();
     // A part's tracks sit together, so its handles are resolved once for the run of them. Nothing
     // posed here can destroy an object before the frame ends, so the pointers hold meanwhile.
@@ -181,7 +184,7 @@ void SkeletonRuntimeBase::ApplyPose(const SkeletonData::Animation& animation, fl
             t = parts[part].transform.Get();
             visual = parts[part].visualOwner ? parts[part].visual : nullptr;
         }
-        const Vec2 v = SkeletonData::Sample(track, time, segments[i]);
+        const Vec2 v = shared ? shared[i] : SkeletonData::Sample(track, time, segments[i]);
         using P = SkeletonData::Property;
         switch (track.property) {
             case P::Opacity:
@@ -201,7 +204,7 @@ void SkeletonRuntimeBase::ApplyPose(const SkeletonData::Animation& animation, fl
     }
 }
 
-void SkeletonRuntimeBase::Advance(float deltaTime) {
+void SkeletonRuntimeBase::Advance(float deltaTime, PoseCache* poses) {
     if (!IsPlaying()) return;
     const SkeletonData::Animation& animation = *_run.animation;
     const double before = _run.time;
@@ -209,25 +212,25 @@ void SkeletonRuntimeBase::Advance(float deltaTime) {
     const double duration = animation.duration;
     if (!_run.loop) {
         if (_run.time + EPSILON < duration) {
-            ApplyPose(animation, static_cast<float>(_run.time));
+            ApplyPose(animation, static_cast<float>(_run.time), poses);
             return;
         }
         _run.time = duration;
         _run.playing = false;
-        ApplyPose(animation, static_cast<float>(duration));
+        ApplyPose(animation, static_cast<float>(duration), poses);
         Complete();
         return;
     }
     if (duration <= EPSILON) {
         // A looping pose: it completes once a frame rather than without end.
-        ApplyPose(animation, 0);
+        ApplyPose(animation, 0, poses);
         Complete();
         return;
     }
     const double loopsBefore = std::floor((before + EPSILON) / duration);
     const double loopsAfter = std::floor((_run.time + EPSILON) / duration);
     const double local = std::max(0.0, _run.time - loopsAfter * duration);
-    ApplyPose(animation, static_cast<float>(local));
+    ApplyPose(animation, static_cast<float>(local), poses);
     for (double k = loopsBefore; k < loopsAfter; ++k)
         if (!Complete()) return;
 }

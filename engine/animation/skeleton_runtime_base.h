@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class PoseCache;
 class Sprite;
 class Transform;
 
@@ -84,10 +85,11 @@ protected:
 
 private:
     friend class AnimationSystem;
-    void Advance(float deltaTime);
+    // `poses` (may be null) shares a pose with the pass's other skeletons at the same moment.
+    void Advance(float deltaTime, PoseCache* poses);
     bool EnsureBuilt();
     void Build();
-    void ApplyPose(const SkeletonData::Animation& animation, float time);
+    void ApplyPose(const SkeletonData::Animation& animation, float time, PoseCache* poses = nullptr);
     bool Complete();
     std::string Who() const;
 

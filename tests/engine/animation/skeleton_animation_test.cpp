@@ -88,6 +88,30 @@ TEST_F(SkeletonAnimationTest, KeyframesInterpolateLinearly) {
     }
 }
 
+TEST_F(SkeletonAnimationTest, SkeletonsShareAPoseOnlyAtTheSameMomentOfTheSameAnimation) {
+    // A frame's skeletons playing one animation at one moment share its pose; one a moment behind, or one
+    // playing another animation at the same moment, keeps its own.
+    SkeletonAnimation* first = MakePuppet();
+    SkeletonAnimation* second = MakePuppet();
+    SkeletonAnimation* nodding = MakePuppet();
+    SkeletonAnimation* late = MakePuppet();
+    ASSERT_TRUE(first->SetAnimation(0, "wave", false));
+    ASSERT_TRUE(second->SetAnimation(0, "wave", false));
+    ASSERT_TRUE(nodding->SetAnimation(0, "nod", false));
+    Frames(12);
+    ASSERT_TRUE(late->SetAnimation(0, "wave", false));
+    Frames(3);
+    for (SkeletonAnimation* puppet : {first, second}) {
+        ExpectVec(puppet->FindPart("arm")->LocalPosition(), 0.5f, 1.0f);
+        ExpectVec(puppet->FindPart("arm")->LocalScale(), 1.5f, 2.0f);
+        EXPECT_FLOAT_EQ(puppet->FindPart("body")->LocalRotation(), 10);
+    }
+    ExpectVec(late->FindPart("arm")->LocalPosition(), 0.1f, 0.2f);
+    ExpectVec(late->FindPart("arm")->LocalScale(), 1.1f, 1.2f);
+    EXPECT_NEAR(nodding->FindPart("body")->LocalRotation(), 90, 1e-3) << "nod has ended on its last key";
+    ExpectVec(nodding->FindPart("arm")->LocalPosition(), 0.5f, 0);  // nod does not key the arm
+}
+
 TEST_F(SkeletonAnimationTest, CompletionRunsOncePerPlayOrOncePerLoop) {
     struct Case {
         const char* name;
