@@ -26,11 +26,11 @@ ConnectionPool::~ConnectionPool() {
 }
 
 bool ConnectionPool::Open(const std::string& path, const std::string& setup, const std::string& each) {
-    // Before the first connection (and the VFS's registration, which starts SQLite): the page cache can
-    // only be set while SQLite has not started.
+    // Before the first connection (and the VFS's registration, which starts SQLite): the page cache and
+    // the memory counts can only be set while SQLite has not started. SqliteDb::Open would turn the counts
+    // off too, but after the registration, too late. With a connection for each of a hundred workers, the
+    // lock around those counts was the one most waited on under a stream of reads.
     QuickTruncatePageCache::Install();
-    // With a connection for each of a hundred workers, the lock around its memory counts was the one most
-    // waited on under a stream of reads; set before the page cache below, and before SQLite starts.
     engine::SqliteDb::KeepNoMemoryStatistics();
     std::lock_guard lock(_mutex);
     _path = path;
