@@ -21,15 +21,36 @@ engine::GameObject* PoolManager::CreateObject(engine::GameObject* original, engi
     return object;
 }
 
-engine::GameObject* PoolManager::CreateObject(std::string_view name, engine::Transform* parent) {
+engine::GameObject* PoolManager::Original(std::string_view name) {
     auto it = _originals.find(name);
     if (it == _originals.end() || !it->second) {
         engine::GameObject* original = ResManager::LoadTemplate(name);
         if (!original) return nullptr;
         it = _originals.insert_or_assign(std::string(name), engine::Ref<engine::GameObject>(original)).first;
     }
-    return CreateObject(it->second.Get(), parent);
+    return it->second.Get();
 }
+
+engine::GameObject* PoolManager::CreateObject(std::string_view name, engine::Transform* parent) {
+    return CreateObject(Original(name), parent);
+}
+
+size_t PoolManager::Prewarm(engine::GameObject* original, size_t count) {
+    if (!original) return 0;
+    auto& stack = _pools[original->Name()];
+    std::erase_if(stack, [](const engine::Ref<engine::GameObject>& parked) { return !parked; });
+    size_t made = 0;
+    for (; stack.size() < count; ++made) {
+        engine::GameObject* clone = engine::Instantiate(original, GetTransform());
+        if (!clone) break;
+        clone->SetName(original->Name());
+        clone->SetActive(false);
+        stack.emplace_back(clone);
+    }
+    return made;
+}
+
+size_t PoolManager::Prewarm(std::string_view name, size_t count) { return Prewarm(Original(name), count); }
 
 void PoolManager::RecycleLater(engine::GameObject* object) {
     if (!object) return;

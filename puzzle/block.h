@@ -38,6 +38,8 @@ public:
     static constexpr double PUT_DOWN_EFFECT_SECONDS = 1.0;
     static constexpr double CRUSH_PARTICLE_SECONDS = 2.0;
     static constexpr const char* PUT_DOWN_ANIMATION = "animation";
+    // The registry template blocks are made from, and their pool's name.
+    static constexpr const char* POOL_NAME = "Block";
 
     BlockType blockType = BlockType::Normal;
     BlockColorType blockColorType = BlockColorType::green;

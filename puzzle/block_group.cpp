@@ -55,7 +55,7 @@ void BlockGroup::InitWithData(const BlockGroupData& data) {
     for (int32_t i = 0; i < data.row; ++i)
         for (int32_t j = 0; j < data.column; ++j) {
             if (!data.IsBlock(i, j)) continue;
-            Block* block = pool ? pool->CreateObject<Block>("Block", GetTransform()) : nullptr;
+            Block* block = pool ? pool->CreateObject<Block>(Block::POOL_NAME, GetTransform()) : nullptr;
             if (!block) continue;
             engine::Transform* t = block->GetTransform();
             t->SetParent(GetTransform(), false);

@@ -15,6 +15,8 @@
 #include "common/game_session.h"
 #include "engine/core/static_state.h"
 #include "common/utils.h"
+#include "framework/pool_manager.h"
+#include "framework/res_manager.h"
 #include "player/user_game_data_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
@@ -129,6 +131,21 @@ void GameField::InitBoard() {
             square->Delta = Square::SquareDelta(row, col);
             _squares.push_back(square);
         }
+    PrewarmPools();
+}
+
+void GameField::PrewarmPools() {
+    VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
+    const BlockGroupDataService* catalogue = BlockGroupDataService::Instance();
+    if (!pool || !catalogue) return;
+    size_t largest = 0;
+    for (const BlockGroupData& shape : catalogue->groups)
+        largest = std::max(largest, static_cast<size_t>(std::max(shape.BlockCount(), 0)));
+    const size_t tray = touchFields.size() * largest;
+    pool->Prewarm(Block::POOL_NAME, static_cast<size_t>(BoardModel::SQUARE_COUNT) + tray);
+    if (const engine::GameObject* original = VexFramework::ResManager::LoadTemplate(Block::POOL_NAME))
+        if (const Block* block = original->GetComponent<Block>())
+            pool->Prewarm(block->putDownEffectTemplate.Get(), 2 * largest);
 }
 
 void GameField::LoadGameData() {

@@ -69,6 +69,9 @@ public:
     void Init();
     void InitBefore();
     void InitBoard();
+    // Parks in the pool the blocks a full board and a full tray hold, and the landing flashes of two
+    // pieces: the first drops of a game then take them instead of cloning mid-frame.
+    void PrewarmPools();
     // Restores the saved game's board and pieces, or deals a fresh set.
     void LoadGameData();
     // Puts catalogue piece `groupId` into offer place `index` (which must exist) and tray slot `index`.

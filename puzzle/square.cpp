@@ -41,7 +41,7 @@ void Square::SpwanBlock(BlockType blockType, BlockColorType blockColorType) {
     Block* b = block.Get();
     if (!b) {
         VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
-        b = pool ? pool->CreateObject<Block>("Block", GetTransform()) : nullptr;
+        b = pool ? pool->CreateObject<Block>(Block::POOL_NAME, GetTransform()) : nullptr;
         if (!b) return;
     }
     engine::Transform* t = b->GetTransform();

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/transform.h"
 #include "framework/pool_manager.h"
 #include "framework/res_manager.h"
@@ -68,6 +71,28 @@ TEST_F(PoolTest, HandlesTakenBeforeARecycleNeverReachTheNextUser) {
     Frames(1);
     EXPECT_EQ(fresh.Get(), reused) << "handles taken after the recycle work";
     EXPECT_EQ(freshEffect.Get(), effect);
+}
+
+TEST_F(PoolTest, PrewarmedInstancesWaitInactiveAndAreTakenBeforeAnyClone) {
+    EXPECT_EQ(pool->Prewarm("Block", 3), 3u);
+    EXPECT_EQ(pool->PooledCount("Block"), 3u);
+    std::vector<engine::GameObject*> parked;
+    for (engine::Transform* child : pool->GetTransform()->Children()) parked.push_back(child->GetGameObject());
+    ASSERT_EQ(parked.size(), 3u);
+    for (engine::GameObject* object : parked) {
+        EXPECT_EQ(object->Name(), "Block");
+        EXPECT_FALSE(object->ActiveSelf());
+    }
+    engine::Ref<engine::GameObject> taken(pool->CreateObject("Block"));
+    ASSERT_TRUE(taken);
+    EXPECT_NE(std::find(parked.begin(), parked.end(), taken.Get()), parked.end()) << "one of those made ahead";
+    EXPECT_TRUE(taken->ActiveSelf());
+    EXPECT_EQ(pool->Prewarm("Block", 3), 1u) << "tops the stack up to the count, counting what waits";
+    engine::Destroy(parked.front() == taken.Get() ? parked.back() : parked.front());
+    Frames(1);
+    EXPECT_EQ(pool->Prewarm("Block", 3), 1u) << "one that died while parked does not count";
+    EXPECT_EQ(pool->Prewarm("Missing", 3), 0u);
+    EXPECT_EQ(pool->Prewarm(static_cast<engine::GameObject*>(nullptr), 3), 0u);
 }
 
 TEST_F(PoolTest, UnknownNamesAndClearing) {

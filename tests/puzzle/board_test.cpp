@@ -155,7 +155,7 @@ namespace {
 using testsupport::BoardFixture;
 
 // The landing flash of each dropped block plays on its square and goes back to the pool when its
-// animation ends; the next drop takes the same flashes again, so none is made per block.
+// animation ends. The flashes of two pieces are made with the board, so no drop clones one.
 TEST_F(BoardFixture, LandingFlashesPlayOnTheSquaresAndAreReused) {
     auto flashes = [this] {
         int n = 0;
@@ -167,16 +167,19 @@ TEST_F(BoardFixture, LandingFlashesPlayOnTheSquaresAndAreReused) {
     VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
     ASSERT_NE(pool, nullptr);
     BlockGroup* first = Offer(0, 4);  // the 2 × 2 square
-    const int blocks = static_cast<int>(first->cubes.size());
+    const size_t blocks = first->cubes.size();
+    const size_t waiting = pool->PooledCount("PutDownEffect");
+    EXPECT_GE(waiting, 2 * blocks) << "made with the board, before any drop";
+    EXPECT_GE(pool->PooledCount(Block::POOL_NAME), 81u) << "a full board's blocks wait too";
     Place(first, 0, 0);
-    EXPECT_EQ(flashes(), blocks);
+    EXPECT_EQ(flashes(), static_cast<int>(blocks));
+    EXPECT_EQ(pool->PooledCount("PutDownEffect"), waiting - blocks) << "the first drop takes them from the pool";
     Frames(60);
     EXPECT_EQ(flashes(), 0) << "gone when their animation ended";
-    const size_t parked = pool->PooledCount("PutDownEffect");
-    EXPECT_EQ(parked, static_cast<size_t>(blocks));
+    EXPECT_EQ(pool->PooledCount("PutDownEffect"), waiting) << "and back in the pool";
     Place(Offer(0, 4), 4, 4);
-    EXPECT_EQ(flashes(), blocks);
-    EXPECT_EQ(pool->PooledCount("PutDownEffect"), 0u) << "taken from the pool, not cloned";
+    EXPECT_EQ(flashes(), static_cast<int>(blocks));
+    EXPECT_EQ(pool->PooledCount("PutDownEffect"), waiting - blocks) << "taken from the pool again, not cloned";
 }
 
 }  // namespace
