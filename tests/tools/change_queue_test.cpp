@@ -96,6 +96,64 @@ TEST(ChangeQueue, ChangesRunOneAtATimeAndAFailedOneIsUndoneAlone) {
     }
 }
 
+// A change of one statement runs without a savepoint of its own, beside changes that have one, in the same
+// batches: one whose statement fails leaves nothing and its neighbours stay; one that breaks its word (writes,
+// then reports failure) takes its transaction down rather than leave its write behind.
+TEST(ChangeQueue, OneStatementChangesShareBatchesAndAFailedOneLeavesNothing) {
+    constexpr int THREADS = 24, CHANGES = 40;
+    testsupport::TempFolder folder("change-queue");
+    ASSERT_TRUE(folder.Made());
+    ConnectionPool pool;
+    ASSERT_TRUE(pool.Open(folder.PathOf("q.db"), std::string("PRAGMA journal_mode=WAL;") + kSetup,
+                          "PRAGMA busy_timeout=5000;"));
+    ChangeQueue queue(pool);
+    const auto note = [](engine::SqliteDb& db, int thread, int n) {
+        engine::SqliteStatement* insert = db.Cached("INSERT INTO done VALUES (?1, ?2)");
+        const bool ok = insert && insert->BindInt(1, thread) && insert->BindInt(2, n) && insert->Run();
+        if (insert) insert->Reset();
+        return ok;
+    };
+    std::atomic<int> misreported{0}, bumps{0}, notes{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < CHANGES; ++n) {
+                if (n % 2 == 1) {  // two statements, in a savepoint; every third fails after its work
+                    const bool fails = n % 3 == 0;
+                    const bool ran = queue.Run([&](engine::SqliteDb& db) { return Bump(db, t, n) && !fails; });
+                    misreported += ran == fails;
+                    bumps += ran;
+                    continue;
+                }
+                // One INSERT; every other one repeats the key of two changes before, which the table refuses.
+                const bool fails = n % 4 == 2;
+                const bool ran = queue.Run([&](engine::SqliteDb& db) { return note(db, t, fails ? n - 2 : n); },
+                                           ChangeQueue::Writes::AtMostOne);
+                misreported += ran == fails;
+                notes += ran;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(misreported, 0);
+    EXPECT_EQ(notes, THREADS * CHANGES / 4);
+    {
+        ConnectionPool::Lease lease = pool.Take();
+        ASSERT_TRUE(lease);
+        EXPECT_EQ(Count(lease.Db(), "SELECT v FROM counter"), bumps.load());
+        EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done"), bumps.load() + notes.load());
+        EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE n % 4 = 2"), 0);
+    }
+
+    EXPECT_FALSE(queue.Run([&](engine::SqliteDb& db) { return note(db, 99, 0) && false; },
+                           ChangeQueue::Writes::AtMostOne));
+    EXPECT_TRUE(queue.Run([&](engine::SqliteDb& db) { return note(db, 99, 1); }, ChangeQueue::Writes::AtMostOne));
+    ConnectionPool::Lease lease = pool.Take();
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE thread = 99 AND n = 0"), 0)
+        << "written, then reported failed: not kept";
+    EXPECT_EQ(Count(lease.Db(), "SELECT COUNT(*) FROM done WHERE thread = 99 AND n = 1"), 1);
+}
+
 TEST(ChangeQueue, AChangeWhoseTransactionEndedIsLostAndTheNextRuns) {
     testsupport::TempFolder folder("change-queue");
     ASSERT_TRUE(folder.Made());

@@ -20,9 +20,18 @@ public:
     // and its schema brought up to date; nullptr (logged) on failure.
     static std::unique_ptr<AccountStorage> Open(const std::string& address);
 
+    // What a change may leave half done, should it return false.
+    enum class Writes {
+        // Any number of statements that change the tables.
+        Many,
+        // One statement at most changes anything, and the change returns false only when none did (a
+        // statement that fails leaves nothing of itself): a backend need not be able to undo it alone.
+        AtMostOne,
+    };
+
     // Runs change in a transaction of its own and returns once that is committed: true when the change
     // kept its work and the commit succeeded; false leaves nothing of it.
-    virtual bool Change(const Work& change) = 0;
+    virtual bool Change(const Work& change, Writes writes) = 0;
     // Runs read on a connection that sees what was committed before; false when there was none to run
     // it on, else what read returned.
     virtual bool Read(const Work& read) = 0;

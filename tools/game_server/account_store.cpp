@@ -171,6 +171,8 @@ bool AccountStore::CountLogin(SqlConnection& db, int32_t playerId, int64_t day) 
 std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, std::string_view channel,
                                            int64_t day) {
     std::optional<int32_t> id;
+    // A login without an id (a new player's first) is one INSERT; one with an id may count the day too.
+    const auto writes = playerId > 0 ? AccountStorage::Writes::Many : AccountStorage::Writes::AtMostOne;
     const bool kept = Run([&](SqlConnection& db) {
         if (playerId > 0 && !db.Lock(SqlConnection::LockKind::Player, playerId)) return false;
         // An id this store never gave out (another server's, a wiped file) gets a fresh account, made in
@@ -192,7 +194,7 @@ std::optional<int32_t> AccountStore::Login(int32_t playerId, int32_t version, st
                 " AND (lastversion != ?2 OR channel != ?3)",
                 *id, version, channel);
         return q.Run();
-    });
+    }, writes);
     return kept ? id : std::nullopt;
 }
 
@@ -213,8 +215,8 @@ std::optional<int32_t> AccountStore::Bind(int32_t playerId, std::string_view ope
     return kept ? id : std::nullopt;
 }
 
-bool AccountStore::Run(const AccountStorage::Work& change) {
-    return _storage && _storage->Change(change);
+bool AccountStore::Run(const AccountStorage::Work& change, AccountStorage::Writes writes) {
+    return _storage && _storage->Change(change, writes);
 }
 
 AccountStore::Result AccountStore::Reading(const std::function<Result(SqlConnection&)>& read) {

@@ -106,7 +106,7 @@ private:
     static bool WriteDaily(SqlConnection& db, int32_t playerId, int64_t day, int64_t cash, int64_t videos);
 
     // Runs a change in the storage; false when it was undone or there is no storage.
-    bool Run(const AccountStorage::Work& change);
+    bool Run(const AccountStorage::Work& change, AccountStorage::Writes writes = AccountStorage::Writes::Many);
     // Runs a change in the storage; a result other than Ok undoes it.
     Result Change(const std::function<Result(SqlConnection&)>& change);
     // Runs a read; Failed when there was no connection to run it on.

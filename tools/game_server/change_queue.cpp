@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include <sqlite3.h>
+
+#include "engine/core/log.h"
+
 ChangeQueue::ChangeQueue(ConnectionPool& pool)
     : _pool(pool), _worker([this] { Work(); }), _waker([this] { WakeSettled(); }) {}
 
@@ -64,8 +68,8 @@ bool SpinFor(const std::atomic<int>& flag, Clock::duration budget) {
 
 }  // namespace
 
-bool ChangeQueue::Run(const Change& change) {
-    auto pending = std::make_shared<Pending>(change);
+bool ChangeQueue::Run(const Change& change, Writes writes) {
+    auto pending = std::make_shared<Pending>(change, writes);
     bool writerAsleep = false;
     {
         std::lock_guard lock(_mutex);
@@ -201,13 +205,22 @@ void ChangeQueue::RunBatch(ConnectionPool::Lease& writer, std::vector<std::share
             if (!open) continue;
         }
         Pending& p = *batch[i];
-        if (!db.RunCached("SAVEPOINT change")) {
-            open = db.InTransaction();
-            continue;
+        if (p.writes == Writes::AtMostOne) {
+            const int64_t before = sqlite3_total_changes64(db.Handle());
+            p.kept = (*p.change)(db);
+            if (!p.kept && db.InTransaction() && sqlite3_total_changes64(db.Handle()) != before) {
+                engine::Log::Error("change queue: a one-statement change wrote and then failed; its batch is undone");
+                db.Exec("ROLLBACK");
+            }
+        } else {
+            if (!db.RunCached("SAVEPOINT change")) {
+                open = db.InTransaction();
+                continue;
+            }
+            p.kept = (*p.change)(db);
+            if (!p.kept && db.InTransaction()) db.RunCached("ROLLBACK TO change");
+            if (db.InTransaction()) db.RunCached("RELEASE change");
         }
-        p.kept = (*p.change)(db);
-        if (!p.kept && db.InTransaction()) db.RunCached("ROLLBACK TO change");
-        if (db.InTransaction()) db.RunCached("RELEASE change");
         if (!db.InTransaction()) {
             for (size_t j = first; j <= i; ++j) batch[j]->kept = false;
             open = false;

@@ -43,16 +43,28 @@ public:
     ChangeQueue(const ChangeQueue&) = delete;
     ChangeQueue& operator=(const ChangeQueue&) = delete;
 
+    // What of a change the queue must be able to undo alone, should it return false.
+    enum class Writes {
+        // Any number of statements: it runs in a savepoint of its own, rolled back when it returns false.
+        Many,
+        // One statement at most changes anything, and the change returns false only when none did (a
+        // statement that fails leaves nothing of itself). It runs without a savepoint: two statements fewer
+        // on the writer for each such change (a new account is one INSERT). One that writes and still
+        // returns false takes its batch's transaction down with it, so nothing of it stays all the same.
+        AtMostOne,
+    };
+
     // Runs change in the next batch and waits for its commit. True when the change kept its work and
     // the batch committed; false when it undid it, or its batch failed (then nothing of it stays).
-    bool Run(const Change& change);
+    bool Run(const Change& change, Writes writes = Writes::Many);
 
 private:
     struct Batch;
     // A caller's change, shared by the caller and its batch so that whoever wakes it may still touch it.
     struct Pending {
-        explicit Pending(const Change& c) : change(&c) {}
+        Pending(const Change& c, Writes w) : change(&c), writes(w) {}
         const Change* change;
+        Writes writes;
         bool kept = false;       // final once the batch is settled
         bool heads = false;      // went into an empty queue: spins for its wake-up
         // Ints: the library waits on an int's own address, but parks other types on shared slots, where

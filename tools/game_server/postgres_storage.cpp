@@ -82,7 +82,7 @@ void PostgresStorage::Give(std::unique_ptr<PostgresConnection> connection) {
     _returned.notify_one();
 }
 
-bool PostgresStorage::Change(const Work& change) {
+bool PostgresStorage::Change(const Work& change, Writes) {
     auto connection = Take();
     if (!connection) return false;
     bool kept = connection->Exec("BEGIN");

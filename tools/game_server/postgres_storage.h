@@ -24,7 +24,8 @@ public:
     // Connects to url and brings the schema up to date; false (logged without the password) on failure.
     bool Open(const std::string& url);
 
-    bool Change(const Work& change) override;
+    // Every change runs in a transaction of its own, so how much it writes makes no difference here.
+    bool Change(const Work& change, Writes writes) override;
     bool Read(const Work& read) override;
 
 private:

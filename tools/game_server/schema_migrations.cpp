@@ -44,5 +44,5 @@ bool SchemaMigrations::Apply(AccountStorage& storage, const std::vector<std::str
         record->Reset();
         if (recorded) engine::Log::Info("accounts: schema at version " + std::to_string(latest));
         return recorded;
-    });
+    }, AccountStorage::Writes::Many);
 }

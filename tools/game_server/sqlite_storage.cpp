@@ -103,8 +103,9 @@ bool SqliteStorage::Open(const std::string& path) {
     return OnWriter(_pool, "PRAGMA foreign_keys=ON") && current;
 }
 
-bool SqliteStorage::Change(const Work& change) {
-    return _changes.Run([&change](SqliteConnection& db) { return change(db); });
+bool SqliteStorage::Change(const Work& change, Writes writes) {
+    return _changes.Run([&change](SqliteConnection& db) { return change(db); },
+                        writes == Writes::AtMostOne ? ChangeQueue::Writes::AtMostOne : ChangeQueue::Writes::Many);
 }
 
 bool SqliteStorage::Read(const Work& read) {

@@ -17,7 +17,7 @@ public:
     // (logged) on failure.
     bool Open(const std::string& path);
 
-    bool Change(const Work& change) override;
+    bool Change(const Work& change, Writes writes) override;
     bool Read(const Work& read) override;
 
 private:
