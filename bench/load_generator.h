@@ -45,6 +45,8 @@ public:
 
     // Keeps connections busy for 0.3 s of warm-up, then for seconds.
     Figures Run(int connections, double seconds);
+    // The latencies of the last Run in microseconds, shortest first.
+    const std::vector<double>& Latencies() const { return _latencies; }
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -1,7 +1,8 @@
 // The reference game server against a bare floor: the same HTTP library answering a fixed body, in a
 // second process, under one load generator. Each run keeps 16, then 128 keep-alive connections busy
-// (one request in flight on each, a new one sent as soon as its answer is in) for a few seconds and
-// prints requests per second, the game server's share of the floor's, and the p50 / p99 latency.
+// (one request in flight on each, a new one sent as soon as its answer is in) for a few seconds, taken in
+// turns with as long on the floor, and prints requests per second, the game server's share of the floor's
+// measured beside it, and the p50 / p99 latency.
 // A connection the server closes is opened again at once; the reconnect counts in the next request's
 // latency. Start: build/bin/bench_server_load [seconds per run [runs whose name holds this text [server
 // binary]]]
@@ -90,6 +91,43 @@ bool StartFloor(Child& child) {
     return read_ && child.port > 0;
 }
 
+// A run and its floor measured in turns: `rounds` slices of each, the floor first in every other round, so
+// that a shared machine whose speed drifts by tens of per cent within a minute meets both alike. Each
+// side's figures are over all its slices together (its rate the mean, its percentiles of every request).
+struct Alternated {
+    Figures run, floor;
+};
+
+Alternated Alternate(Load& run, Load& floor, int connections, double seconds, int rounds) {
+    struct Side {
+        Load* load;
+        double answered = 0;
+        std::vector<double> latencies;
+        Figures f;
+        void Slice(int connections, double seconds) {
+            const Figures slice = load->Run(connections, seconds);
+            answered += slice.perSecond * seconds;
+            f.errors += slice.errors;
+            f.reconnects += slice.reconnects;
+            latencies.insert(latencies.end(), load->Latencies().begin(), load->Latencies().end());
+        }
+        Figures Total(double seconds) {
+            f.perSecond = answered / seconds;
+            std::sort(latencies.begin(), latencies.end());
+            if (!latencies.empty()) {
+                f.p50Ms = latencies[latencies.size() / 2] / 1000.0;
+                f.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)] / 1000.0;
+            }
+            return f;
+        }
+    };
+    Side sides[2] = {{&floor}, {&run}};
+    const double slice = seconds / rounds;
+    for (int round = 0; round < rounds; ++round)
+        for (int k = 0; k < 2; ++k) sides[(round + k) % 2].Slice(connections, slice);
+    return {sides[1].Total(seconds), sides[0].Total(seconds)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +142,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int CONNECTIONS[] = {16, 128};
+    // Slices of each run and of its floor, taken in turns.
+    constexpr int ROUNDS = 3;
     // Started first, before this process has any thread to lose in the fork.
     Child floorServer;
     if (!StartFloor(floorServer)) {
@@ -152,14 +192,13 @@ int main(int argc, char** argv) {
     newAccounts.push_back(HttpRequest(
         game.port, GameBody(R"({"action":"login","playerid":0,"version":105,"channel":"default"})", keys)));
 
-    std::printf("%.1f s per run after 0.3 s of warm-up; closed loop, one request in flight per connection\n",
-                seconds);
+    std::printf("%.1f s per run and as long for its floor, in %d turns of each (0.3 s of warm-up each); closed loop,"
+                " one request in flight per connection\n",
+                seconds, ROUNDS);
     std::printf("%-26s %4s\n", "run", "conn");
     for (const int connections : CONNECTIONS) {
         Load floorLoad(floorServer.port,
                        {HttpRequest(floorServer.port, late[0].substr(late[0].find("\r\n\r\n") + 4))});
-        const Figures floor = floorLoad.Run(connections, seconds);
-        Print("floor (fixed body)", connections, floor, std::nullopt);
         const struct {
             const char* name;
             const std::vector<std::string>* requests;
@@ -171,7 +210,9 @@ int main(int argc, char** argv) {
         for (const auto& run : runs) {
             if (std::string(run.name).find(only) == std::string::npos) continue;
             Load load(game.port, *run.requests);
-            Print(run.name, connections, load.Run(connections, seconds), floor.perSecond);
+            const Alternated figures = Alternate(load, floorLoad, connections, seconds, ROUNDS);
+            Print("floor (fixed body)", connections, figures.floor, std::nullopt);
+            Print(run.name, connections, figures.run, figures.floor.perSecond);
         }
     }
     return 0;
