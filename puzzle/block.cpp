@@ -95,7 +95,9 @@ void Block::SetCubeColor(BlockColorType color) {
     if (blockType != BlockType::Normal) return;
     const auto index = static_cast<size_t>(color);
     engine::SpriteRenderer* renderer = spRenderer.Get();
-    if (renderer && index < colorBlocks.size()) renderer->sprite = colorBlocks[index];
+    // Unchanged (a drag's preview repaints the whole board each time its target moves): no count to move.
+    if (renderer && index < colorBlocks.size() && renderer->sprite != colorBlocks[index])
+        renderer->sprite = colorBlocks[index];
 }
 
 void Block::ShowPreCrush() { SetMaterial(brightMat); }

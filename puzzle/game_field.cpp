@@ -752,6 +752,7 @@ void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
         for (int32_t k = 0; k < 9; ++k) {
             const int32_t id = first + k * stride;
             if (Square* square = SquareAt(id)) ++square->preCrushCountForAfterPut;
+            _previewLines.Set(id);
             preview[previewCount++] = id;
         }
     };
@@ -769,16 +770,19 @@ void GameField::OnCheckShowBlockCrush(BlockGroup* group) {
 }
 
 void GameField::ClearPreview() {
-    // One pass over the board: each square's count and its block's colour and status.
-    for (const auto& ref : _squares) {
-        Square* square = ref.Get();
-        if (!square) continue;
-        square->preCrushCountForAfterPut = 0;
-        if (Block* block = square->GetBlock()) {
+    // The counts only the preview's lines have, and the colour and status of every block on the board (the
+    // squares without one have nothing to undo): this runs each time a drag finds a new target.
+    _previewLines.ForEach([this](int32_t id) {
+        if (Square* square = SquareAt(id)) square->preCrushCountForAfterPut = 0;
+    });
+    _previewLines = SquareSet();
+    _board.Occupied().ForEach([this](int32_t id) {
+        Square* square = SquareAt(id);
+        if (Block* block = square ? square->GetBlock() : nullptr) {
             block->SetCubeColor(block->originColorType);
             block->SetStatus(GroupStatus::Enable);
         }
-    }
+    });
 }
 
 void GameField::SetBoardBlocksStatus(GroupStatus status) {

@@ -181,4 +181,5 @@ private:
     // board; set again when it is over the board, touched or put.
     bool _previewDown = false;
     SquareSet _shadowed;  // the squares whose drop marker the drag preview shows
+    SquareSet _previewLines;  // the squares of the lines the drag preview counted a completion on
 };
