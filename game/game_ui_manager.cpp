@@ -26,6 +26,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/game_tips.h"
+#include "framework/pool_manager.h"
 #include "game/course_manager.h"
 #include "game/game_manager.h"
 #include "game/red_envelope.h"
@@ -256,11 +257,20 @@ void GameUIManager::ShowCrushScore(BlockColorType color) {
 }
 
 void GameUIManager::ShowCrushScore(int num, BlockColorType color) {
-    const engine::RichTextLabel* source = crushScore.Get();
+    engine::RichTextLabel* source = crushScore.Get();
     if (!source) return;
-    engine::RichTextLabel* label = engine::Instantiate(source, GetTransform());
+    // Every drop shows one: a pop-up that has played out waits in the pool for the next instead of being
+    // made and destroyed again.
+    VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
+    engine::GameObject* object =
+        pool ? pool->CreateObject(source->GetGameObject(), GetTransform())
+             : engine::Instantiate(source->GetGameObject(), GetTransform());
+    engine::RichTextLabel* label = object ? object->GetComponent<engine::RichTextLabel>() : nullptr;
     if (!label) return;
     engine::Transform* t = label->GetTransform();
+    t->SetParent(GetTransform(), false);  // a pooled one comes back from under the pool
+    label->gradient = source->gradient;
+    label->useGradient = source->useGradient;
     t->SetLocalPosition({0, 0, 0});
     t->SetLocalScale(Vec3::One());
     label->GetGameObject()->SetActive(true);
@@ -279,7 +289,12 @@ void GameUIManager::ShowCrushScore(int num, BlockColorType color) {
         .Append(engine::Tweens::Move(t, WorldToHud(at + Vec3{0, 1, 0}), 1))
         .Join(engine::Tweens::Scale(t, {0.75f, 0.75f, 1}, 1))
         .Append(engine::Tweens::Scale(t, {0.01f, 0.01f, 1}, 0.3f))
-        .AppendCallback([popup] { engine::Destroy(popup.Get()); })
+        .AppendCallback([popup] {
+            if (VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance())
+                pool->RecycleLater(popup.Get());
+            else
+                engine::Destroy(popup.Get());
+        })
         .SetTarget(t);
 }
 

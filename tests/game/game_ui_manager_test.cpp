@@ -21,6 +21,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "framework/game_tips.h"
+#include "framework/pool_manager.h"
 #include "framework/tip_text.h"
 #include "game/game_manager.h"
 #include "puzzle/game_save_data_manager.h"
@@ -232,6 +233,21 @@ TEST_F(HudTest, ScorePopUpFollowsTheClear) {
     Seconds(2);
     EXPECT_EQ(Shown("CrushScore"), 0);
     EXPECT_TRUE(hud->crushScore);
+    // The next is one of those, back under the HUD with its own number, at full size where the piece fell.
+    VexFramework::PoolManager* pool = VexFramework::PoolManager::Instance();
+    ASSERT_NE(pool, nullptr);
+    const size_t parked = pool->PooledCount("CrushScore");
+    EXPECT_GE(parked, 1u);
+    field->_blockCrushes.score = 7;
+    field->putPos = {-1, 0, 0};
+    hud->ShowCrushScore(BlockColorType::green);
+    EXPECT_EQ(pool->PooledCount("CrushScore"), parked - 1) << "taken from the pool, not made again";
+    ASSERT_EQ(Shown("CrushScore"), 1);
+    const Transform* again = hud->GetTransform()->GetChild(hud->GetTransform()->ChildCount() - 1);
+    EXPECT_EQ(again->GetGameObject()->GetComponent<engine::RichTextLabel>()->Text(), "+7");
+    EXPECT_NEAR(again->Position().x, -1, 1e-3);
+    EXPECT_NEAR(again->Position().y, 3, 1e-3);
+    EXPECT_NEAR(again->LocalScale().x, 1, 1e-3);
     GameField::inst = nullptr;
 }
 
