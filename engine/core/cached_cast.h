@@ -1,8 +1,8 @@
 #pragma once
 // CachedCast<T>(component): what dynamic_cast<T*>(component) gives, with the answer remembered per class:
 // whether the component's class is a T at all, and if it is, where the T sits in it. The paths that ask every
-// component of many objects for an interface or two (the pointer's ray through a canvas, the held collider's
-// handlers every drag frame) then pay a few pointer compares, where dynamic_cast walks the class tree comparing
+// component of many objects for a class or an interface (GetComponent, the pointer's ray through a canvas, the
+// held collider's handlers every drag frame) then pay a few pointer compares, where dynamic_cast walks the class tree comparing
 // type names (a cross-cast to an interface costs hundreds of instructions, yes or no). Within one most-derived
 // class the T part is always the same distance from the Component part, so the distance found by the first
 // dynamic_cast holds for every object of that class. Only for a short list of classes: the answers are searched

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/cached_cast.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -59,14 +60,16 @@ public:
     // First component that is a T (the Transform included), or nullptr.
     template <class T>
     T* GetComponent() const {
+        // By the class's remembered answer: a dynamic_cast that fails walks the class tree comparing type
+        // names, once for every component ahead of the one asked for.
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CachedCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CachedCast<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>
