@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/assert.h"
+#include "engine/core/cached_cast.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ public:
         if constexpr (std::is_base_of_v<Object, T>)
             return static_cast<T*>(object);
         else
-            return dynamic_cast<T*>(object);
+            return CachedCast<T>(object);
     }
     T* operator->() const {
         T* target = Get();

@@ -43,6 +43,18 @@ TEST(CachedCastTest, GivesWhatDynamicCastGivesOnEveryAsking) {
         }
     CachedCast<Touchable>(components[1])->touches = 1;
     EXPECT_EQ(static_cast<Handler*>(components[1])->touches, 1) << "the interface of that very component";
+
+    // What answers through it: the first component of a class, and a handle to an interface.
+    Touchable* handler = static_cast<Handler*>(components[1]);
+    EXPECT_EQ(object->GetComponent<Touchable>(), handler);
+    EXPECT_EQ(object->GetComponent<DerivedHandler>(), components[2]);
+    EXPECT_EQ(object->GetComponent<Plain>(), components[0]);
+    const Ref<Touchable> ref(handler);
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(ref.Get(), handler) << "round " << round;
+    Destroy(components[1]);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(object->GetComponent<Touchable>(), static_cast<Touchable*>(static_cast<DerivedHandler*>(components[2])));
 }
 
 }  // namespace
