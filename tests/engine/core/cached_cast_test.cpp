@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cached_cast.h"
@@ -55,6 +59,38 @@ TEST(CachedCastTest, GivesWhatDynamicCastGivesOnEveryAsking) {
     engine.Step(1.0 / 60);
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(object->GetComponent<Touchable>(), static_cast<Touchable*>(static_cast<DerivedHandler*>(components[2])));
+}
+
+// Threads asking at once about classes none has asked about before all get dynamic_cast's answers: an answer
+// is seen only whole. More classes than the cast remembers, so the ones past its list are cast every time.
+struct Shape {
+    virtual ~Shape() = default;
+};
+struct Round {
+    virtual ~Round() = default;
+    int radius = 0;
+};
+template <int N>
+struct Kind : Shape, Round {};
+
+TEST(CachedCastTest, ThreadsAskingAtOnceGetWholeAnswers) {
+    std::vector<std::unique_ptr<Shape>> shapes;
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (shapes.push_back(std::make_unique<Kind<N>>()), ...);
+    }(std::make_integer_sequence<int, 64>());
+    shapes.push_back(std::make_unique<Shape>());
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round)
+                for (size_t i = 0; i < shapes.size(); ++i) {
+                    Shape* shape = shapes[(i + static_cast<size_t>(t) * 7) % shapes.size()].get();
+                    wrong += CachedCast<Round>(shape) != dynamic_cast<Round*>(shape);
+                }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
