@@ -142,10 +142,10 @@ void GameField::PrewarmPools() {
     for (const BlockGroupData& shape : catalogue->groups)
         largest = std::max(largest, static_cast<size_t>(std::max(shape.BlockCount(), 0)));
     const size_t tray = touchFields.size() * largest;
-    pool->Prewarm(Block::POOL_NAME, static_cast<size_t>(BoardModel::SQUARE_COUNT) + tray);
-    if (const engine::GameObject* original = VexFramework::ResManager::LoadTemplate(Block::POOL_NAME))
-        if (const Block* block = original->GetComponent<Block>())
-            pool->Prewarm(block->putDownEffectTemplate.Get(), 2 * largest);
+    engine::GameObject* original = VexFramework::ResManager::LoadTemplate(Block::POOL_NAME);
+    pool->Prewarm(original, static_cast<size_t>(BoardModel::SQUARE_COUNT) + tray);
+    if (const Block* block = original ? original->GetComponent<Block>() : nullptr)
+        pool->Prewarm(block->putDownEffectTemplate.Get(), 2 * largest);
 }
 
 void GameField::LoadGameData() {

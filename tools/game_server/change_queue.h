@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/game_server/account_storage.h"
 #include "tools/game_server/connection_pool.h"
 
 class ChangeQueue {
@@ -43,16 +44,11 @@ public:
     ChangeQueue(const ChangeQueue&) = delete;
     ChangeQueue& operator=(const ChangeQueue&) = delete;
 
-    // What of a change the queue must be able to undo alone, should it return false.
-    enum class Writes {
-        // Any number of statements: it runs in a savepoint of its own, rolled back when it returns false.
-        Many,
-        // One statement at most changes anything, and the change returns false only when none did (a
-        // statement that fails leaves nothing of itself). It runs without a savepoint: two statements fewer
-        // on the writer for each such change (a new account is one INSERT). One that writes and still
-        // returns false takes its batch's transaction down with it, so nothing of it stays all the same.
-        AtMostOne,
-    };
+    // What of a change the queue must be able to undo alone, should it return false (see AccountStorage). A
+    // change of Many statements runs in a savepoint of its own, rolled back when it returns false; one of
+    // AtMostOne runs without one, two statements fewer on the writer (a new account is one INSERT). One that
+    // writes and still returns false takes its batch's transaction down with it, so nothing of it stays.
+    using Writes = AccountStorage::Writes;
 
     // Runs change in the next batch and waits for its commit. True when the change kept its work and
     // the batch committed; false when it undid it, or its batch failed (then nothing of it stays).

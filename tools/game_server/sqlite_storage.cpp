@@ -104,8 +104,7 @@ bool SqliteStorage::Open(const std::string& path) {
 }
 
 bool SqliteStorage::Change(const Work& change, Writes writes) {
-    return _changes.Run([&change](SqliteConnection& db) { return change(db); },
-                        writes == Writes::AtMostOne ? ChangeQueue::Writes::AtMostOne : ChangeQueue::Writes::Many);
+    return _changes.Run([&change](SqliteConnection& db) { return change(db); }, writes);
 }
 
 bool SqliteStorage::Read(const Work& read) {
