@@ -52,7 +52,7 @@ float Transform::Rotation() const {
 }
 
 void Transform::SetRotation(float worldDegrees) {
-    _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (_parent ? _parent->Rotation() : 0.0f));
 }
 
 Vec3 Transform::LossyScale() const {
@@ -118,7 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        _localScale = worldScale.Divided(_parent ? _parent->LossyScale() : Vec3::One());
+        SetLocalScale(worldScale.Divided(_parent ? _parent->LossyScale() : Vec3::One()));
     }
     Engine::Current()->world.RefreshActive(owner);
 }

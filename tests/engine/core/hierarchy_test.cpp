@@ -69,6 +69,7 @@ TEST_F(HierarchyTest, KeptWorldValuesFollowEveryChangeAboveThem) {
         {"root scaled", [](Transform* r, Transform*) { r->SetLocalScale({3, 3, 1}); }, {4, 4, 0}, {3, 3, 1}},
         {"mid moved", [](Transform*, Transform* m) { m->SetLocalPosition({0, 0, 0}); }, {1, 3, 0}, {2, 2, 1}},
         {"mid turned", [](Transform*, Transform* m) { m->SetLocalRotation(90); }, {1, 1, 0}, {2, 2, 1}},
+        {"mid turned in world terms", [](Transform*, Transform* m) { m->SetRotation(90); }, {1, 1, 0}, {2, 2, 1}},
         {"mid to the root list", [](Transform*, Transform* m) { m->SetParent(nullptr, false); }, {1, 1, 0}, {1, 1, 1}},
     };
     for (const Case& c : cases) {
