@@ -82,12 +82,15 @@ Figures Load::Run(int connections, double seconds) {
         f.reconnects += figures[t].reconnects;
         _latencies.insert(_latencies.end(), shares[t]._latencies.begin(), shares[t]._latencies.end());
     }
-    if (!_latencies.empty()) {
-        std::sort(_latencies.begin(), _latencies.end());
-        f.p50Ms = _latencies[_latencies.size() / 2] / 1000.0;
-        f.p99Ms = _latencies[std::min(_latencies.size() - 1, _latencies.size() * 99 / 100)] / 1000.0;
-    }
+    SetPercentiles(f, _latencies);
     return f;
+}
+
+void SetPercentiles(Figures& f, std::vector<double>& latencies) {
+    if (latencies.empty()) return;
+    std::sort(latencies.begin(), latencies.end());
+    f.p50Ms = latencies[latencies.size() / 2] / 1000.0;
+    f.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)] / 1000.0;
 }
 
 Figures Load::RunShare(int first, int count, Clock::time_point start, double seconds) {

@@ -26,6 +26,8 @@ struct Figures {
     long reconnects = 0;
 };
 
+// Sorts `latencies` (microseconds) and sets f's p50 and p99 from them; leaves f alone when there are none.
+void SetPercentiles(Figures& f, std::vector<double>& latencies);
 // A POST of body to the loopback server on port, as one raw request.
 std::string HttpRequest(int port, const std::string& body);
 // request scrambled as the game scrambles it.

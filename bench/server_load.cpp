@@ -113,11 +113,7 @@ Alternated Alternate(Load& run, Load& floor, int connections, double seconds, in
         }
         Figures Total(double seconds) {
             f.perSecond = answered / seconds;
-            std::sort(latencies.begin(), latencies.end());
-            if (!latencies.empty()) {
-                f.p50Ms = latencies[latencies.size() / 2] / 1000.0;
-                f.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)] / 1000.0;
-            }
+            bench::SetPercentiles(f, latencies);
             return f;
         }
     };

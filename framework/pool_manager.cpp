@@ -21,7 +21,7 @@ engine::GameObject* PoolManager::CreateObject(engine::GameObject* original, engi
     return object;
 }
 
-engine::GameObject* PoolManager::Original(std::string_view name) {
+engine::GameObject* PoolManager::Template(std::string_view name) {
     auto it = _originals.find(name);
     if (it == _originals.end() || !it->second) {
         engine::GameObject* original = ResManager::LoadTemplate(name);
@@ -32,7 +32,7 @@ engine::GameObject* PoolManager::Original(std::string_view name) {
 }
 
 engine::GameObject* PoolManager::CreateObject(std::string_view name, engine::Transform* parent) {
-    return CreateObject(Original(name), parent);
+    return CreateObject(Template(name), parent);
 }
 
 size_t PoolManager::Prewarm(engine::GameObject* original, size_t count) {
@@ -50,7 +50,7 @@ size_t PoolManager::Prewarm(engine::GameObject* original, size_t count) {
     return made;
 }
 
-size_t PoolManager::Prewarm(std::string_view name, size_t count) { return Prewarm(Original(name), count); }
+size_t PoolManager::Prewarm(std::string_view name, size_t count) { return Prewarm(Template(name), count); }
 
 void PoolManager::RecycleLater(engine::GameObject* object) {
     if (!object) return;

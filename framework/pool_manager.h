@@ -36,6 +36,8 @@ public:
     // first uses in play take one instead of cloning in the middle of a frame. Returns how many it made.
     size_t Prewarm(engine::GameObject* original, size_t count);
     size_t Prewarm(std::string_view name, size_t count);
+    // The registry's template named `name`, fetched once and remembered; nullptr when there is none.
+    engine::GameObject* Template(std::string_view name);
     // Deactivates the object, parks it under the pool's object and pushes it on its name's stack.
     // Its handles are re-issued: a Ref to it, its children or their components made before reads
     // empty from now on. An object whose name has no stack is left alone, active where it is.
@@ -50,9 +52,6 @@ public:
     size_t PooledCount(std::string_view name) const;
 
 private:
-    // The registry's template named `name`, fetched once and remembered; nullptr when there is none.
-    engine::GameObject* Original(std::string_view name);
-
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> _originals;
     std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>> _pools;
     std::vector<engine::Ref<engine::GameObject>> _later;

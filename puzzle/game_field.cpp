@@ -16,7 +16,6 @@
 #include "engine/core/static_state.h"
 #include "common/utils.h"
 #include "framework/pool_manager.h"
-#include "framework/res_manager.h"
 #include "player/user_game_data_manager.h"
 #include "puzzle/block.h"
 #include "puzzle/block_group.h"
@@ -142,7 +141,7 @@ void GameField::PrewarmPools() {
     for (const BlockGroupData& shape : catalogue->groups)
         largest = std::max(largest, static_cast<size_t>(std::max(shape.BlockCount(), 0)));
     const size_t tray = touchFields.size() * largest;
-    engine::GameObject* original = VexFramework::ResManager::LoadTemplate(Block::POOL_NAME);
+    engine::GameObject* original = pool->Template(Block::POOL_NAME);
     pool->Prewarm(original, static_cast<size_t>(BoardModel::SQUARE_COUNT) + tray);
     if (const Block* block = original ? original->GetComponent<Block>() : nullptr)
         pool->Prewarm(block->putDownEffectTemplate.Get(), 2 * largest);
