@@ -1,7 +1,6 @@
 #include "engine/render/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gpu_probe.h"
+#include "engine/render/image_api.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -161,7 +161,8 @@ bool Display::SaveScreenshot(const std::string& path) const {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, _pixelWidth, _pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    const ImageApi* image = ImageApi::Get();
+    bool ok = image && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     std::string png;
     if (ok) {
         SDL_RWops* memory = SDL_AllocRW();
@@ -172,7 +173,7 @@ bool Display::SaveScreenshot(const std::string& path) const {
             memory->write = AppendOnly;
             memory->seek = NoSeek;
             memory->close = CloseKeepingBuffer;
-            ok = IMG_SavePNG_RW(surface, memory, /*freedst=*/1) == 0 && !png.empty();
+            ok = image->SavePNG_RW(surface, memory, /*freedst=*/1) == 0 && !png.empty();
         }
     }
     SDL_FreeSurface(surface);

@@ -1,7 +1,6 @@
 #include "engine/render/sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/display.h"
+#include "engine/render/image_api.h"
 #include "engine/render/raster_cache.h"
 
 namespace engine {
@@ -86,12 +86,14 @@ void Sprite::SetSurface(SDL_Surface* surface) {
 SDL_Surface* Sprite::RasterFor(int width, int height, bool& kept) const {
     kept = true;
     if (SDL_Surface* cached = RasterCache::Find(_svgHash, width, height)) return cached;
+    const ImageApi* image = ImageApi::Get();
+    if (!image) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
     SDL_Surface* s = nullptr;
-    if (rw) s = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+    if (rw) s = width > 0 && height > 0 ? image->LoadSizedSVG_RW(rw, width, height) : image->LoadSVG_RW(rw);
     if (rw) SDL_RWclose(rw);
     if (!s) {
-        Log::Warning("sprite: cannot rasterise " + _name + ": " + IMG_GetError());
+        Log::Warning("sprite: cannot rasterise " + _name + ": " + SDL_GetError());
         return nullptr;
     }
     kept = RasterCache::Store(_svgHash, width, height, s);
@@ -149,9 +151,10 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
         sprite->SetSurface(natural);
         sprite->_rasterKept = kept && sprite->_surface;
     } else {
-        SDL_Surface* s = IMG_Load(file.c_str());
+        const ImageApi* image = ImageApi::Get();
+        SDL_Surface* s = image ? image->Load(file.c_str()) : nullptr;
         if (!s) {
-            Log::Warning("sprite: cannot load " + key + ": " + IMG_GetError());
+            Log::Warning("sprite: cannot load " + key + (image ? ": " + std::string(SDL_GetError()) : ""));
             return nullptr;
         }
         sprite->_width = s->w;
