@@ -84,7 +84,7 @@ namespace {
 void BuildScene() {
     GameObject* scene = GameObject::Create("Game");
     Transform* root = scene->GetTransform();
-    BuildCamera(root, "sprites/background.svg");
+    BuildCamera(root, GAME_BACKGROUND);
     BuildBoard(root);
     BuildGameHud();
     GameObject::Create("GameDataManager", root)->AddComponent<GameDataManager>();

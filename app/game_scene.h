@@ -10,6 +10,9 @@ class GameField;
 namespace game_app {
 
 inline constexpr const char* GAME_SCENE = "Game";
+// The backgrounds the game and the login scene open on (the launcher shows the one that follows it).
+inline constexpr const char* GAME_BACKGROUND = "sprites/background.svg";
+inline constexpr const char* LOGIN_BACKGROUND = "sprites/login_background.svg";
 
 // The game scene, with the templates of its HUD, dialogs and board, at the next build position.
 void RegisterGameScene();

@@ -27,7 +27,9 @@ constexpr float AGREEMENT_FONT = 24;  // the line's glyphs are all full width: o
 
 void BuildLauncher() {
     GameObject* scene = GameObject::Create(LAUNCHER_SCENE);
-    BuildCamera(scene->GetTransform(), "sprites/login_background.svg");
+    // Its one frame shows the background of the scene it goes on to, which takes it up as it is.
+    BuildCamera(scene->GetTransform(),
+                GameLaunch::NextScene() == SceneIndex::Game ? GAME_BACKGROUND : LOGIN_BACKGROUND);
     GameObject::Create("GameLaunch", scene->GetTransform())->AddComponent<GameLaunch>();
 }
 
@@ -90,7 +92,7 @@ void BuildAgreement(RectTransform* ui, MainUIManager* login) {
 void BuildLogin() {
     GameObject* scene = GameObject::Create(LOGIN_SCENE);
     Transform* root = scene->GetTransform();
-    BuildCamera(root, "sprites/login_background.svg");
+    BuildCamera(root, LOGIN_BACKGROUND);
     Canvas* canvas = VexFramework::CanvasExtensions::CreateOverlayCanvas("LoginCanvas", root, 0);
     auto* ui = dynamic_cast<RectTransform*>(canvas->GetTransform());
     GameObject* managerObject = GameObject::Create("MainUIManager", root);
@@ -134,7 +136,7 @@ void BuildLogin() {
 
 void RegisterScenes() {
     SceneManager& scenes = Engine::Current()->scenes;
-    scenes.AddScene(LAUNCHER_SCENE, BuildLauncher);
+    scenes.AddScene(LAUNCHER_SCENE, BuildLauncher, SceneManager::Handover::Art);
     scenes.AddScene(LOGIN_SCENE, BuildLogin);
     RegisterGameScene();
     if (scenes.IndexOf(LAUNCHER_SCENE) != static_cast<int>(SceneIndex::Launcher) ||

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void SceneManager::AddScene(std::string name, Builder build) { _scenes.push_back({std::move(name), std::move(build)}); }
+void SceneManager::AddScene(std::string name, Builder build, Handover handover) {
+    _scenes.push_back({std::move(name), std::move(build), handover});
+}
 
 int SceneManager::IndexOf(std::string_view name) const {
     for (size_t i = 0; i < _scenes.size(); ++i)
@@ -39,6 +41,8 @@ void SceneManager::ApplyPendingLoad() {
     if (_pending < 0) return;
     const int index = _pending;
     _pending = -1;
+    std::shared_ptr<void> handedOver;
+    if (_active >= 0 && _scenes[_active].handover == Handover::Art && _artHold) handedOver = _artHold();
     Engine* engine = Engine::Current();
     if (engine) {
         engine->world.UnloadScene();
@@ -46,6 +50,7 @@ void SceneManager::ApplyPendingLoad() {
     }
     _active = index;
     _scenes[index].build();
+    handedOver.reset();  // what the new scene did not take up goes now
     if (_onLoaded) _onLoaded(index);
 }
 

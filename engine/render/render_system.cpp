@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/draw_utils.h"
+#include "engine/render/sprite.h"
 #include "engine/render/renderable.h"
 
 namespace engine {
@@ -28,10 +29,14 @@ RenderSystem::RenderSystem() {
     _hookId = Engine::Current()->AddFrameHook(FramePhase::Render, [this] {
         if (_everyFrame) RenderNow();
     });
+    Engine::Current()->scenes.SetArtHold([] { return Sprite::HoldLoaded(); });
 }
 
 RenderSystem::~RenderSystem() {
-    if (Engine* e = Engine::Current()) e->RemoveFrameHook(_hookId);
+    if (Engine* e = Engine::Current()) {
+        e->RemoveFrameHook(_hookId);
+        e->scenes.SetArtHold(nullptr);
+    }
 }
 
 void RenderSystem::Collect() {

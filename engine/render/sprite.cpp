@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -177,6 +178,13 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, std::string na
 }
 
 void Sprite::ClearCache() { Cache().clear(); }
+
+std::shared_ptr<void> Sprite::HoldLoaded() {
+    auto held = std::make_shared<std::vector<std::shared_ptr<Sprite>>>();
+    for (const auto& [name, weak] : Cache())
+        if (std::shared_ptr<Sprite> alive = weak.lock()) held->push_back(std::move(alive));
+    return held;
+}
 
 void Sprite::ReleaseAllTextures() {
     for (Sprite* sprite : LiveSprites()) sprite->DropTextures();

@@ -36,6 +36,8 @@ public:
     static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, std::string name);
     // Forgets the cache; textures go with their last user.
     static void ClearCache();
+    // Keeps every sprite loaded now alive while the holder lives (a scene change's handover).
+    static std::shared_ptr<void> HoldLoaded();
     // Drops every sprite's textures (the display calls it before its renderer goes); they are made
     // again on the next draw.
     static void ReleaseAllTextures();
