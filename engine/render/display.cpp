@@ -161,8 +161,9 @@ bool Display::SaveScreenshot(const std::string& path) const {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, _pixelWidth, _pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
-    const ImageApi* image = ImageApi::Get();
-    bool ok = image && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    const ImageApi* image = ImageApi::Get();  // the PNG encoder
+    bool ok = image &&
+              SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     std::string png;
     if (ok) {
         SDL_RWops* memory = SDL_AllocRW();

@@ -7,8 +7,8 @@ namespace engine {
 // SDL_image's functions, taken from the library opened when first wanted (see BackgroundLibrary).
 // Nothing a player's usual start does needs it: every sprite is an SVG whose pixels come from the
 // raster cache, so only a cache miss (the first launch, a changed image), a non-SVG file and a
-// screenshot open it. Linked at start, it and its image codecs cost the first frame some 5 ms of
-// the dynamic loader's time.
+// screenshot open it. Linked at start, it and its seven image codecs were about a millisecond of
+// the dynamic loader's time before the first frame.
 #define ENGINE_IMAGE_FUNCTIONS(X)              \
     X(LoadSVG_RW, IMG_LoadSVG_RW)              \
     X(LoadSizedSVG_RW, IMG_LoadSizedSVG_RW)    \

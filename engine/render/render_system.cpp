@@ -11,8 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/draw_utils.h"
-#include "engine/render/sprite.h"
 #include "engine/render/renderable.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 namespace {
