@@ -1,7 +1,5 @@
 #include "engine/audio/mixer_api.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/core/background_library.h"
@@ -35,12 +33,7 @@ const MixerApi* MixerApi::Get() {
         }
         static MixerApi loaded;
         bool complete = true;
-#define ENGINE_MIXER_RESOLVE(member, function)                                             \
-    loaded.member = reinterpret_cast<decltype(&function)>(dlsym(handle, #function));       \
-    if (!loaded.member) {                                                                  \
-        Log::Warning("audio: the sound mixer " ENGINE_MIXER_SONAME " has no " #function); \
-        complete = false;                                                                  \
-    }
+#define ENGINE_MIXER_RESOLVE(member, function) complete = Library().Take(loaded.member, #function) && complete;
         ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_RESOLVE)
 #undef ENGINE_MIXER_RESOLVE
         return complete ? &loaded : nullptr;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/background_queue.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -54,6 +55,17 @@ void* BackgroundLibrary::Wait() {
     std::unique_lock lock(_mutex);
     _ended.wait(lock, [this] { return _done; });
     return _handle;
+}
+
+void* BackgroundLibrary::Symbol(const char* name) const {
+    void* handle = nullptr;
+    {
+        std::lock_guard lock(_mutex);
+        handle = _handle;
+    }
+    void* symbol = handle ? dlsym(handle, name) : nullptr;
+    if (!symbol) Log::Error(_soname + " has no " + name);
+    return symbol;
 }
 
 bool BackgroundLibrary::AnyLoading() { return Loader().Busy(); }

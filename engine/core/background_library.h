@@ -35,11 +35,19 @@ public:
     // so what runs before a library has loaded can be tried on purpose.
     static void HoldBackForTests(bool held);
     const std::string& Soname() const { return _soname; }
+    // Once Wait() has given the library: its function `name` into `slot`; false, logged as the library
+    // having no such function, when it has none (then `slot` is null).
+    template <class F>
+    bool Take(F& slot, const char* name) const {
+        slot = reinterpret_cast<F>(Symbol(name));
+        return slot != nullptr;
+    }
     // Valid once Wait() or Done() has said the opening ended.
     const std::string& Error() const { return _error; }
 
 private:
     void Load();
+    void* Symbol(const char* name) const;
 
     const std::string _soname;
     mutable std::mutex _mutex;

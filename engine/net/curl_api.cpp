@@ -1,7 +1,5 @@
 #include "engine/net/curl_api.h"
 
-#include <dlfcn.h>
-
 #include "engine/core/background_library.h"
 #include "engine/core/log.h"
 
@@ -34,15 +32,13 @@ const CurlApi* CurlApi::Get() {
         }
         static CurlApi loaded;
         bool complete = true;
-#define ENGINE_CURL_RESOLVE(member, function)                                              \
-    loaded.member = reinterpret_cast<decltype(&function)>(dlsym(handle, #function));       \
-    if (!loaded.member) {                                                                  \
-        Log::Error("HTTP: " ENGINE_CURL_SONAME " has no " #function "; every request will fail"); \
-        complete = false;                                                                  \
-    }
+#define ENGINE_CURL_RESOLVE(member, function) complete = Library().Take(loaded.member, #function) && complete;
         ENGINE_CURL_FUNCTIONS(ENGINE_CURL_RESOLVE)
 #undef ENGINE_CURL_RESOLVE
-        if (!complete) return nullptr;
+        if (!complete) {
+            Log::Error("HTTP: libcurl lacks functions; every request will fail");
+            return nullptr;
+        }
         if (loaded.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             Log::Error("HTTP: curl_global_init failed; every request will fail");
             return nullptr;

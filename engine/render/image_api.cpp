@@ -1,7 +1,5 @@
 #include "engine/render/image_api.h"
 
-#include <dlfcn.h>
-
 #include "engine/core/background_library.h"
 #include "engine/core/log.h"
 
@@ -21,12 +19,7 @@ const ImageApi* ImageApi::Get() {
         }
         static ImageApi loaded;
         bool complete = true;
-#define ENGINE_IMAGE_RESOLVE(member, function)                                              \
-    loaded.member = reinterpret_cast<decltype(&function)>(dlsym(handle, #function));        \
-    if (!loaded.member) {                                                                   \
-        Log::Error("images: " ENGINE_IMAGE_SONAME " has no " #function);                    \
-        complete = false;                                                                   \
-    }
+#define ENGINE_IMAGE_RESOLVE(member, function) complete = library.Take(loaded.member, #function) && complete;
         ENGINE_IMAGE_FUNCTIONS(ENGINE_IMAGE_RESOLVE)
 #undef ENGINE_IMAGE_RESOLVE
         return complete ? &loaded : nullptr;
